@@ -1,0 +1,123 @@
+// The integrator beside the straightforward loop it must equal, with the ratio of the two
+// printed at the end of every run (machines here are shared: only ratios from one run count).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "integration/RectanglePass.h"
+#include "support/StraightforwardIntegral.h"
+
+namespace {
+
+constexpr std::int64_t kPassTerms = std::int64_t{1} << 20;
+
+struct Case {
+  const char* name;
+  TIntegrand f;
+  double lower, upper, accuracy;
+};
+constexpr Case kCalls[] = {
+    {"x", IntegrandX, 1, 2, 1e-6},
+    {"cos", IntegrandCos, 0, 1, 1e-7},
+    {"sin", IntegrandSin, 1, 2, 1e-7},
+};
+
+// One pass of 2^20 terms, written inline as the reference loop.
+void ReferencePass(benchmark::State& state, TIntegrand f) {
+  const double h = 1.0 / kPassTerms;
+  for (auto _ : state) {
+    double s = 0.0, x = 0.25;
+    for (std::int64_t i = 0; i < kPassTerms; ++i) {
+      s = s + f(x) * h;
+      x = x + h;
+    }
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetItemsProcessed(state.iterations() * kPassTerms);
+}
+
+void LibraryPass(benchmark::State& state, TIntegrand f) {
+  const double h = 1.0 / kPassTerms;
+  for (auto _ : state) benchmark::DoNotOptimize(RectanglePass(f, 0.25, h, kPassTerms, 1, nullptr));
+  state.SetItemsProcessed(state.iterations() * kPassTerms);
+}
+
+// The floor: the two dependent additions every term needs, with nothing to evaluate.
+void AdditionFloor(benchmark::State& state) {
+  const double h = 1.0 / kPassTerms;
+  for (auto _ : state) {
+    double s = 0.0, x = 0.25;
+    for (std::int64_t i = 0; i < kPassTerms; ++i) {
+      s = s + x;
+      x = x + h;
+    }
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetItemsProcessed(state.iterations() * kPassTerms);
+}
+
+void ReferenceCall(benchmark::State& state, Case c) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(StraightforwardIntegral(c.f, c.lower, c.upper, c.accuracy));
+}
+
+void LibraryCall(benchmark::State& state, Case c) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RectangleIntegral(c.f, c.lower, c.upper, c.accuracy));
+}
+
+// Prints, after the usual table, how many times faster the library is than the reference.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nratios (reference time / library time; above 1 is faster):\n");
+    for (const auto& [name, t] : seconds_) {
+      const auto slash = name.find('/');
+      if (name.rfind("Library", 0) != 0 || slash == std::string::npos) continue;
+      const std::string rest = name.substr(std::string("Library").size());
+      const auto ref = seconds_.find("Reference" + rest);
+      if (ref != seconds_.end()) std::printf("  %-16s %8.2fx\n", rest.c_str(), ref->second / t);
+    }
+    const auto floor = seconds_.find("AdditionFloor");
+    const auto x = seconds_.find("LibraryPass/x");
+    if (floor != seconds_.end() && x != seconds_.end())
+      std::printf("  %-16s %8.2fx  (library pass of x / two dependent additions)\n", "x vs floor",
+                  x->second / floor->second);
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::pair<const char*, TIntegrand> integrands[] = {
+      {"x", IntegrandX}, {"cos", IntegrandCos}, {"sin", IntegrandSin}};
+  for (const auto& [name, f] : integrands) {
+    benchmark::RegisterBenchmark((std::string("ReferencePass/") + name).c_str(), ReferencePass, f)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("LibraryPass/") + name).c_str(), LibraryPass, f)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("AdditionFloor", AdditionFloor)->Unit(benchmark::kMillisecond);
+  for (const Case& c : kCalls) {
+    benchmark::RegisterBenchmark((std::string("ReferenceCall/") + c.name).c_str(), ReferenceCall, c)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("LibraryCall/") + c.name).c_str(), LibraryCall, c)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

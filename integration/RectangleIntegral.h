@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "integration/Integrands.h"
+#include "runtime/Exceptions.h"
+
+// Watches a running RectangleIntegral. The call never depends on what the observer does,
+// except that it stops when asked.
+class TPassObserver {
+ public:
+  virtual ~TPassObserver() = default;
+  // After every pass, in order: its number (from 1), its sum, the terms it evaluated.
+  virtual void PassDone(int /*pass*/, double /*sum*/, std::int64_t /*terms*/) {}
+  // Polled every few thousand terms within a pass; true stops the call with EAbort.
+  virtual bool StopRequested(int /*pass*/, std::int64_t /*termsDone*/) { return false; }
+};
+
+// An accuracy of 0 or below can never be met.
+class EInvalidAccuracy : public Exception {
+ public:
+  EInvalidAccuracy();
+};
+
+// The next pass would need more steps than a signed 32-bit count holds.
+class EAccuracyUnreachable : public Exception {
+ public:
+  EAccuracyUnreachable();
+};
+
+// Rectangle sums from the lower limit with the step halved from pass to pass, until two
+// successive sums differ by less than `accuracy`; returns the last sum. A lower limit above
+// the upper gives minus the integral over the swapped limits.
+// Raises EInvalidOp (equal or non-finite limits), EZeroDivide (a step that rounds to 0),
+// EOverflow (a value beyond the double range), EInvalidAccuracy, EAccuracyUnreachable,
+// and EAbort when the observer asks to stop.
+double RectangleIntegral(TIntegrand f, double lower, double upper, double accuracy,
+                         TPassObserver* observer = nullptr);
