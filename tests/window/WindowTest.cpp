@@ -152,7 +152,10 @@ TEST_F(MainWindow, CaptionPlaceAndOuterSize) {
   EXPECT_EQ(form->Widget()->windowTitle(), "Вычисление интеграла");
   // The outer size includes the frame where the platform draws one.
   EXPECT_EQ(form->Widget()->frameGeometry(), QRect(177, 261, Scaled(696), Scaled(480)));
-  SaveScreenshot(form->Widget(), "window");
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  SaveScreenshot(form->Widget(), QString("window-%1dpi-x%2")
+                                     .arg(screen->logicalDotsPerInch())
+                                     .arg(screen->devicePixelRatio()));
 }
 
 TEST_F(MainWindow, ScreenReadersHearTheVisibleTexts) {
