@@ -1,0 +1,67 @@
+#include "integration/ProgressEstimate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The integrator refuses to go past pass 30 (its step count would overflow).
+constexpr double kLastPossiblePass = 30.0;
+constexpr double kNeverFull = 0.99;
+}  // namespace
+
+TProgressEstimate::TProgressEstimate(TIntegrand f, double lower, double upper, double accuracy)
+    : accuracy_(accuracy) {
+  const double a = std::min(lower, upper);
+  const double b = std::max(lower, upper);
+  firstOrder_ = std::fabs((1.5 * f(b) - 0.5 * f(a)) * (b - a));
+}
+
+double TermsThroughPass(double k) {
+  return std::exp2(k + 1) - 2.0 - k;
+}
+
+void TProgressEstimate::PassDone(int pass, double sum) {
+  const double change = sum - lastSum_;
+  const double size = std::fabs(change);
+  const double ratio = change / lastChange_;
+  const double theory = std::ldexp(firstOrder_, -pass);
+  const auto near = [](double r, double target) { return r > 0.8 * target && r < 1.2 * target; };
+  rate_ = 0.5;
+  if (pass >= 3 && near(ratio, 0.5)) {
+    trend_ = size;  // the step resolves the integrand: the sums themselves tell best
+  } else if (pass >= 3 && near(ratio, 0.25) && (near(lastRatio_, 0.25) || theory < size / 4)) {
+    trend_ = size;  // second order: the first-order term cancels
+    rate_ = 0.25;
+  } else if (theory > 0.0) {
+    // Early, or oscillating: one change can be small or large by accident. Where the
+    // first-order term nearly cancels, the higher ones still make the change this large.
+    trend_ = std::max(theory, size / 4.0);
+  } else {
+    trend_ = std::max(size, std::fabs(lastChange_) / 2.0);  // the first-order term vanishes
+  }
+  passes_ = pass;
+  lastRatio_ = ratio;
+  lastSum_ = sum;
+  lastChange_ = change;
+}
+
+double TProgressEstimate::PredictedLastPass() const {
+  const double k = passes_;
+  if (passes_ == 0 || !(trend_ > accuracy_)) return k + 1.0;
+  // Solve trend · rate^(m − k) = accuracy for m; the last pass is the first one past it, so
+  // half a pass more splits the rounding in the middle.
+  const double m = k + std::log(accuracy_ / trend_) / std::log(rate_) + 0.5;
+  return std::clamp(m, k + 1.0, kLastPossiblePass);
+}
+
+double TProgressEstimate::RemainingTerms() const {
+  return std::max(0.0, TermsThroughPass(PredictedLastPass()) - TermsThroughPass(passes_));
+}
+
+double TProgressEstimate::Fraction(std::int64_t termsInRunningPass) {
+  const double done = TermsThroughPass(passes_);
+  const double running = std::min(static_cast<double>(termsInRunningPass), RemainingTerms());
+  const double fraction = (done + running) / (done + RemainingTerms());
+  shown_ = std::clamp(fraction, shown_, kNeverFull);
+  return shown_;
+}

@@ -1,0 +1,70 @@
+#include "integration/ProgressEstimate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "integration/RectangleIntegral.h"
+
+namespace {
+struct SumLog : TPassObserver {
+  std::vector<double> sums;
+  void PassDone(int, double sum, std::int64_t) override { sums.push_back(sum); }
+};
+}  // namespace
+
+// From the third pass on, the prediction stays within a factor of two of the terms the call
+// really went on to evaluate, and the shown share only grows, staying short of 100%.
+TEST(ProgressEstimate, FollowsRealRuns) {
+  const struct {
+    const char* name;
+    TIntegrand f;
+    double lower, upper, accuracy;
+  } rows[] = {
+      {"x on [1, 2]", IntegrandX, 1, 2, 1e-6},
+      {"x on [-2, 3]", IntegrandX, -2, 3, 1e-5},
+      {"cos on [0, 1]", IntegrandCos, 0, 1, 1e-6},
+      {"cos on [-2, 3]", IntegrandCos, -2, 3, 1e-5},
+      {"sin on [1, 2]", IntegrandSin, 1, 2, 1e-6},
+      {"sin on [-1, 4]", IntegrandSin, -1, 4, 1e-4},
+      {"sin on [0.5, 10]", IntegrandSin, 0.5, 10, 1e-4},
+      {"cos on [-3, 5]", IntegrandCos, -3, 5, 1e-5},
+      // 3·f(upper) = f(lower): the first-order term of the error vanishes.
+      {"x on [-3, -1]", IntegrandX, -3, -1, 1e-6},
+  };
+  for (const auto& row : rows) {
+    SumLog log;
+    RectangleIntegral(row.f, row.lower, row.upper, row.accuracy, &log);
+    const int last = static_cast<int>(log.sums.size());
+    ASSERT_GE(last, 8) << row.name;
+
+    TProgressEstimate estimate(row.f, row.lower, row.upper, row.accuracy);
+    double shown = 0.0;
+    for (int k = 1; k < last; ++k) {
+      estimate.PassDone(k, log.sums[k - 1]);
+      if (k >= 3) {
+        const double actual = TermsThroughPass(last) - TermsThroughPass(k);
+        const double ratio = estimate.RemainingTerms() / actual;
+        EXPECT_TRUE(ratio >= 0.5 && ratio <= 2.0)
+            << row.name << " after pass " << k << ": predicted " << estimate.RemainingTerms()
+            << " terms, " << actual << " remained";
+      }
+      const std::int64_t nextPass = (std::int64_t{1} << (k + 1)) - 1;
+      for (const std::int64_t running : {std::int64_t{0}, nextPass / 2, nextPass}) {
+        const double now = estimate.Fraction(running);
+        EXPECT_GE(now, shown) << row.name << " ran backward in pass " << k + 1;
+        EXPECT_LT(now, 1.0) << row.name;
+        shown = now;
+      }
+    }
+  }
+}
+
+// A run that heads past the last possible pass is predicted to end there, not beyond.
+TEST(ProgressEstimate, NeverPredictsBeyondThePassLimit) {
+  TProgressEstimate estimate(IntegrandX, 1, 2, 1e-300);
+  for (int k = 1; k <= 5; ++k) estimate.PassDone(k, 1.0 - std::exp2(-k));
+  EXPECT_EQ(estimate.PredictedLastPass(), 30.0);
+  EXPECT_EQ(estimate.RemainingTerms(), TermsThroughPass(30) - TermsThroughPass(5));
+}
