@@ -38,6 +38,7 @@ run: build
 
 bench: build
 	@$(BUILD_DIR)/bench/integration_bench
+	@$(BUILD_DIR)/bench/runtime_bench
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan
