@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -299,4 +300,10 @@ TEST(FormatSettings, ReadAgainWhenTheLocaleChanges) {
   QEvent change(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &change);
   EXPECT_EQ(DecimalSeparator(), system);
+}
+
+// The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.
+TEST(GuiTestWatchdog, FailsOnAStrayDialogInsteadOfWaiting) {
+  EXPECT_NONFATAL_FAILURE(ShowMessage("stray"), "unexpected modal dialog \"widgets_tests\": stray");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
