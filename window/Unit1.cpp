@@ -2,14 +2,41 @@
 
 #include <QtGlobal>
 
+#include "integration/ProgressEstimate.h"
 #include "integration/RectangleIntegral.h"
 #include "runtime/FormatFixed.h"
 #include "runtime/StrToFloat.h"
-#include "widgets/BusyCursor.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/TProgressDialog.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// Shows a running integral's progress, predicted from its own pass sums, and stops it when
+// the user cancels (EAbort, which is reported to nobody).
+class TComputeProgress : public TPassObserver {
+ public:
+  TComputeProgress(TIntegrand f, double lower, double upper, double accuracy)
+      : estimate_(f, lower, upper, accuracy), dialog_("Идёт вычисление…") {}
+
+  void PassDone(int pass, double sum, std::int64_t /*terms*/) override {
+    estimate_.PassDone(pass, sum);
+    passesDone_ = pass;
+  }
+  bool StopRequested(int /*pass*/, std::int64_t termsDone) override {
+    // Within the first pass the estimate has no sum to go on yet.
+    return dialog_.Poll(passesDone_ > 0 ? estimate_.Fraction(termsDone) : 0.0);
+  }
+
+ private:
+  TProgressEstimate estimate_;
+  int passesDone_ = 0;
+  TProgressDialog dialog_;
+};
+
+}  // namespace
 
 TForm1::TForm1() {
   Q_INIT_RESOURCE(Unit1);  // the layout lives in this static library
@@ -51,8 +78,8 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
   if (!methodChosen) ShowMessage("метод не выбран");
   if (integrand == nullptr || !methodChosen) return;
 
-  TBusyCursor busy;
-  const double result = RectangleIntegral(integrand, lower, upper, accuracy);
+  TComputeProgress progress(integrand, lower, upper, accuracy);
+  const double result = RectangleIntegral(integrand, lower, upper, accuracy, &progress);
   Edit4->SetText(FormatFixed(result, 10, 6, separator));
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include "GuiTest.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, [] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
+    // A progress dialog goes away by itself when its work ends.
+    if (modal == nullptr || qobject_cast<QProgressDialog*>(modal) != nullptr) return;
     const auto* box = qobject_cast<QMessageBox*>(modal);
     ADD_FAILURE() << "unexpected modal dialog \"" << modal->windowTitle().toStdString()
                   << "\": " << (box != nullptr ? box->text().toStdString() : "");

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -372,4 +373,34 @@ TEST_F(Compute, ReportsBadInputAndMissingChoices) {
   EXPECT_EQ(Run({"1", "2", "0.01", 2, 1}), "0.949050");
   EXPECT_TRUE(form->Widget()->isVisible());
   SaveScreenshot(form->Widget(), "window-result");
+}
+
+// A computation that would take minutes shows its progress and stops when cancelled, leaving
+// the window as it was.
+TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
+  SetDecimalSeparator(".");
+  bool seen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    if (progress == nullptr || !progress->isVisible()) return;
+    watch.stop();
+    seen = true;
+    EXPECT_EQ(progress->windowTitle().toStdString(), TApplication::Title());
+    EXPECT_EQ(progress->labelText().toStdString(), "Идёт вычисление…");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Pass 30 is predicted, and each pass costs as much as all before it: far from done.
+    EXPECT_LT(progress->value(), progress->maximum() / 10);
+    SaveScreenshot(progress, "progress");
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  watch.start(20);
+  EXPECT_EQ(Run({"1", "2", "1e-300", 1, 0}), "kept");
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(log.dialogs.empty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(Run({"1", "2", "0.01", 0, 0}), "1.490250");
 }
