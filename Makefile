@@ -39,5 +39,10 @@ run: build
 bench: build
 	@$(BUILD_DIR)/bench/integration_bench
 
+# The Debian package, written into $(BUILD_DIR).
+.PHONY: package
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
+
 clean:
 	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan
