@@ -11,8 +11,12 @@
 #include <QString>
 #include <QTextStream>
 #include <map>
+#include <ostream>
 
 #include "desktop/DesktopIdentity.h"
+
+// Readable failure messages; found by argument-dependent lookup, hence in QString's namespace.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
