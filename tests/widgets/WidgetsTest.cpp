@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <stdexcept>
+
+#include "runtime/Exceptions.h"
+#include "support/GuiTest.h"
+#include "widgets/TApplication.h"
+#include "widgets/TButton.h"
+#include "widgets/TEdit.h"
+#include "widgets/TForm.h"
+#include "widgets/TRadioGroup.h"
+
+namespace {
+
+// A form of three controls whose button runs whatever the test puts into `action`.
+class TTestForm : public TForm {
+ public:
+  explicit TTestForm(const QByteArray& layout) {
+    RegisterField("Edit1", Edit1);
+    RegisterField("Group1", Group1);
+    RegisterField("Button1", Button1);
+    RegisterHandler("Button1Click", &TTestForm::Button1Click);
+    ApplyLayout(layout, "test layout");
+  }
+  TTestForm() : TTestForm(kGoodLayout) {}
+
+  void Button1Click(TObject*) {
+    ++clicks;
+    if (action) action();
+  }
+
+  static constexpr const char* kGoodLayout = R"({
+    "Caption": "Test", "Left": 10, "Top": 20, "Width": 300, "Height": 200, "PixelsPerInch": 96,
+    "Font": {"Name": "MS Sans Serif", "Height": -11},
+    "Controls": [
+      {"Name": "Edit1", "Class": "TEdit", "Left": 8, "Top": 8, "Width": 65, "Height": 21,
+       "Text": "", "TabOrder": 0},
+      {"Name": "Group1", "Class": "TRadioGroup", "Left": 8, "Top": 40, "Width": 120,
+       "Height": 100, "Caption": "Group1", "Items": ["a", "b", "c"], "TabOrder": 1},
+      {"Name": "Button1", "Class": "TButton", "Left": 150, "Top": 8, "Width": 75,
+       "Height": 25, "Caption": "Go", "TabOrder": 2, "OnClick": "Button1Click"}
+    ]})";
+
+  TEdit* Edit1 = nullptr;
+  TRadioGroup* Group1 = nullptr;
+  TButton* Button1 = nullptr;
+  std::function<void()> action;
+  int clicks = 0;
+};
+
+QByteArray Replaced(const char* from, const char* to) {
+  return QByteArray(TTestForm::kGoodLayout).replace(from, to);
+}
+
+}  // namespace
+
+TEST(ApplicationTitle, FromProgramPath) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"/work/build/window/integral", "integral"}, {"integral", "integral"},
+      {"/opt/Calc/INTEGRAL.BIN", "Integral"},      {"/a.b/Integral.v2.exe", "Integral"},
+      {"/usr/bin/ИнтеГРАЛ", "Интеграл"},
+  };
+  for (const auto& [path, title] : rows) EXPECT_EQ(TitleFromProgramPath(path), title) << path;
+}
+
+TEST(ErrorBox, FullStopAddedOnlyAfterCharactersThatSortAfterIt) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Invalid floating point operation", "Invalid floating point operation."},
+      {"Ends in 7", "Ends in 7."},
+      {"Already ends.", "Already ends."},
+      {"In brackets (x)", "In brackets (x)"},
+      {"Точность должна быть больше нуля", "Точность должна быть больше нуля."},
+      {"'' is not a valid floating point value", "'' is not a valid floating point value."},
+      {"Ends in a comma,", "Ends in a comma,"},
+      {"", ""},
+  };
+  for (const auto& [message, shown] : rows) EXPECT_EQ(ErrorBoxText(message), shown) << message;
+}
+
+TEST(RadioGroup, ItemIndexFollowsTheCheckedItemAndMinusOneUnchecksAll) {
+  TTestForm form;
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  TRadioGroup& group = *form.Group1;
+  EXPECT_EQ(group.Items(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(group.ItemIndex(), -1);
+  group.SetItemIndex(2);
+  EXPECT_EQ(group.ItemIndex(), 2);
+  QTest::mouseClick(group.ItemButton(0), Qt::LeftButton);
+  EXPECT_EQ(group.ItemIndex(), 0);
+  EXPECT_FALSE(group.ItemButton(2)->isChecked());
+  group.SetItemIndex(-1);
+  EXPECT_EQ(group.ItemIndex(), -1);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(group.ItemButton(i)->isChecked()) << i;
+  // Still exclusive afterwards.
+  group.SetItemIndex(1);
+  QTest::mouseClick(group.ItemButton(2), Qt::LeftButton);
+  EXPECT_EQ(group.ItemIndex(), 2);
+  EXPECT_FALSE(group.ItemButton(1)->isChecked());
+  EXPECT_THROW(group.SetItemIndex(3), std::out_of_range);
+  EXPECT_THROW(group.SetItemIndex(-2), std::out_of_range);
+  EXPECT_EQ(group.ItemIndex(), 2);
+}
+
+TEST(Layout, MistakesStopTheFormWithAClearMessage) {
+  struct Row {
+    const char* what;
+    QByteArray layout;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"unknown class", Replaced(R"("Class": "TEdit")", R"("Class": "TMemo")"),
+       "layout test layout: control 'Edit1': unknown class 'TMemo'"},
+      {"unknown control", Replaced(R"("Name": "Edit1")", R"("Name": "Edit9")"),
+       "layout test layout: control 'Edit9': unknown control"},
+      {"unknown handler", Replaced(R"("OnClick": "Button1Click")", R"("OnClick": "Button9Click")"),
+       "layout test layout: control 'Button1': unknown handler 'Button9Click' for OnClick"},
+      {"class of another field", Replaced(R"("Class": "TButton")", R"("Class": "TEdit")"),
+       "control 'Button1': is a TEdit in the layout but a TButton in the form"},
+      {"property the class lacks", Replaced(R"("Caption": "Go")", R"("Text": "Go")"),
+       "control 'Button1': unknown property 'Text'"},
+      {"misspelt property", Replaced(R"("Top": 8, "Width": 65)", R"("Top": 8, "Widht": 65)"),
+       "control 'Edit1': unknown property 'Widht'"},
+      {"shared tab order", Replaced(R"("TabOrder": 1)", R"("TabOrder": 0)"),
+       "control 'Group1': tab order 0 is negative or taken"},
+      {"not JSON", "{", "layout test layout: not JSON"},
+  };
+  for (const Row& row : rows) {
+    try {
+      TTestForm form(row.layout);
+      ADD_FAILURE() << row.what << ": accepted";
+    } catch (const ELayoutError& e) {
+      EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos)
+          << row.what << ": " << e.what();
+    }
+  }
+}
+
+TEST(Layout, EveryFieldNeedsItsControl) {
+  QByteArray layout(TTestForm::kGoodLayout);
+  const qsizetype edit = layout.indexOf(R"({"Name": "Edit1")");
+  layout.remove(edit, layout.indexOf(R"({"Name": "Group1")") - edit);
+  EXPECT_THROW(
+      {
+        try {
+          TTestForm form(layout);
+        } catch (const ELayoutError& e) {
+          EXPECT_STREQ(e.what(), "layout test layout: the form's field 'Edit1' has no control");
+          throw;
+        }
+      },
+      ELayoutError);
+}
+
+namespace {
+
+class TBadForm : public TTestForm {
+ public:
+  TBadForm() : TTestForm(Replaced(R"("Class": "TEdit")", R"("Class": "TMemo")")) {}
+};
+
+void StartWithBadForm() {
+  int argc = 1;
+  char name[] = "integral";
+  char* argv[] = {name, nullptr};
+  TApplication application(argc, argv);
+  TBadForm* form = nullptr;
+  application.CreateForm(form);
+}
+
+}  // namespace
+
+TEST(LayoutDeathTest, BadLayoutStopsStartUpWithTheReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      StartWithBadForm(),
+      "cannot create the window: layout test layout: control 'Edit1': unknown class 'TMemo'");
+}
+
+// What escapes a handler reaches the error box with the application title; the form stays.
+TEST(ErrorBox, ShowsWhatEscapesAHandler) {
+  struct Row {
+    const char* what;
+    std::function<void()> raise;
+    const char* text;  // nullptr: no box at all
+  };
+  const Row rows[] = {
+      {"letter", [] { throw EInvalidOp(); }, "Invalid floating point operation."},
+      {"digit", [] { throw Exception("Pass 31"); }, "Pass 31."},
+      {"full stop", [] { throw Exception("Done."); }, "Done."},
+      {"bracket", [] { throw Exception("Bad value (x)"); }, "Bad value (x)"},
+      {"Cyrillic", [] { throw Exception("Заданная точность недостижима"); },
+       "Заданная точность недостижима."},
+      {"standard exception", [] { throw std::runtime_error("disk full"); }, "disk full."},
+      {"anything else", [] { throw 42; }, "Unknown error."},
+      {"abort", [] { throw EAbort(); }, nullptr},
+  };
+  TTestForm form;
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  for (const Row& row : rows) {
+    DialogLog log;
+    form.action = row.raise;
+    const int clicks = form.clicks;
+    QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+    EXPECT_EQ(form.clicks, clicks + 1) << row.what;
+    if (row.text == nullptr) {
+      EXPECT_TRUE(log.dialogs.empty()) << row.what;
+      continue;
+    }
+    ASSERT_EQ(log.dialogs.size(), 1u) << row.what;
+    EXPECT_EQ(log.dialogs[0].caption, TApplication::Title()) << row.what;
+    EXPECT_EQ(log.dialogs[0].text, row.text) << row.what;
+    EXPECT_EQ(log.dialogs[0].icon, TDialogIcon::Error) << row.what;
+  }
+  // Usable afterwards: typing and pressing still work.
+  DialogLog log;
+  form.action = nullptr;
+  QTest::keyClicks(form.Edit1->Widget(), "12");
+  EXPECT_EQ(form.Edit1->Text(), "12");
+  form.Button1->Widget()->setFocus();
+  QTest::keyClick(form.Button1->Widget(), Qt::Key_Return);
+  QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
+  EXPECT_EQ(form.clicks, static_cast<int>(std::size(rows)) + 2);
+  EXPECT_TRUE(form.Widget()->isVisible());
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+// Without a hook the real box appears; it is read and dismissed from inside its own loop.
+TEST(Dialogs, RealBoxesCarryTitleTextIconAndOneOkButton) {
+  struct Row {
+    std::function<void()> show;
+    QMessageBox::Icon icon;
+    const char* text;
+  };
+  const Row rows[] = {
+      {[] { ShowMessage("Ничего не выбрано"); }, QMessageBox::NoIcon, "Ничего не выбрано"},
+      {[] { TApplication::ShowException("Floating point overflow"); }, QMessageBox::Critical,
+       "Floating point overflow."},
+  };
+  for (const Row& row : rows) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = true;
+      EXPECT_EQ(box->windowTitle().toStdString(), TApplication::Title());
+      EXPECT_EQ(box->text().toStdString(), row.text);
+      EXPECT_EQ(box->icon(), row.icon);
+      ASSERT_EQ(box->buttons().size(), 1);
+      EXPECT_EQ(box->buttons()[0]->text(), "OK");
+      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+      EXPECT_LE((box->frameGeometry().center() - screen.center()).manhattanLength(), 4);
+      box->buttons()[0]->click();
+    });
+    row.show();
+    EXPECT_TRUE(seen) << row.text;
+  }
+}

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+#include "support/GuiTest.h"
+#include "widgets/TApplication.h"
+#include "window/Unit1.h"
+
+namespace {
+
+// The window as a person meets it: shown, with every dialog recorded instead of shown.
+class MainWindow : public testing::Test {
+ protected:
+  MainWindow() : form(std::make_unique<TForm1>()) {
+    form->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+  }
+
+  // The layout's 96-dpi pixels on this screen.
+  static int Scaled(int pixels) {
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    return static_cast<int>(std::lround(pixels * dpi / 96.0));
+  }
+
+  void Fill() {
+    QTest::keyClicks(form->Edit1->Widget(), "1");
+    QTest::keyClicks(form->Edit2->Widget(), "2");
+    QTest::keyClicks(form->Edit3->Widget(), "0.01");
+    form->Edit4->SetText("1.490250");
+    QTest::mouseClick(form->RadioGroup1->ItemButton(1), Qt::LeftButton);
+    QTest::mouseClick(form->RadioGroup2->ItemButton(0), Qt::LeftButton);
+  }
+
+  void ExpectInitialState() {
+    for (TEdit* edit : {form->Edit1, form->Edit2, form->Edit3, form->Edit4})
+      EXPECT_EQ(edit->Text(), "") << edit->Name();
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), -1);
+    EXPECT_EQ(form->RadioGroup2->ItemIndex(), -1);
+    for (TRadioGroup* group : {form->RadioGroup1, form->RadioGroup2})
+      for (int i = 0; i < static_cast<int>(group->Items().size()); ++i)
+        EXPECT_FALSE(group->ItemButton(i)->isChecked()) << group->Name() << " item " << i;
+  }
+
+  DialogLog log;
+  std::unique_ptr<TForm1> form;
+};
+
+std::string AccessibleName(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+}
+
+struct ControlRow {
+  const char* name;
+  const char* className;
+  int left, top, width, height;
+  const char* text;
+  std::vector<std::string> items;
+  int tabOrder;  // -1: not in the tab order
+};
+
+}  // namespace
+
+TEST_F(MainWindow, ControlsMatchTheLayout) {
+  const ControlRow rows[] = {
+      {"Label1", "TLabel", 104, 200, 79, 13, "Нижний пердел", {}, -1},
+      {"Label2", "TLabel", 104, 248, 81, 13, "Верхний предел", {}, -1},
+      {"Label3", "TLabel", 104, 296, 96, 13, "Точность рассчета", {}, -1},
+      {"Label4", "TLabel", 104, 392, 81, 13, "Интеграл равен", {}, -1},
+      {"RadioGroup1",
+       "TRadioGroup",
+       96,
+       56,
+       169,
+       121,
+       "RadioGroup1",
+       {"f(x)=x", "f(x)=cos(x)", "f(x)=sin(x)"},
+       0},
+      {"RadioGroup2",
+       "TRadioGroup",
+       447,
+       56,
+       177,
+       113,
+       "RadioGroup2",
+       {"Прямоугольник", "Трапеция"},
+       1},
+      {"Edit1", "TEdit", 224, 200, 65, 21, "", {}, 2},
+      {"Edit2", "TEdit", 224, 248, 65, 21, "", {}, 3},
+      {"Edit3", "TEdit", 224, 296, 65, 21, "", {}, 4},
+      {"Edit4", "TEdit", 224, 392, 265, 21, "", {}, 5},
+      {"Button1", "TButton", 472, 200, 121, 41, "Вычислить", {}, 6},
+      {"Button2", "TButton", 472, 256, 121, 41, "Очистить", {}, 7},
+      {"Button3", "TButton", 472, 312, 121, 41, "Выход", {}, 8},
+  };
+  std::vector<QWidget*> tabChain;  // the focus widgets in the expected tab order
+  for (const ControlRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TControl* control = form->FindComponent(row.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->ClassName(), row.className);
+    const QRect place = control->Widget()->geometry();
+    EXPECT_EQ(place.topLeft(), QPoint(Scaled(row.left), Scaled(row.top)));
+    if (auto* label = dynamic_cast<TLabel*>(control)) {
+      // Labels size themselves to their text in whatever font the system has.
+      EXPECT_EQ(label->Caption(), row.text);
+      EXPECT_EQ(place.size(), label->Widget()->sizeHint());
+    } else {
+      EXPECT_EQ(place.size(), QSize(Scaled(row.width), Scaled(row.height)));
+    }
+    if (auto* edit = dynamic_cast<TEdit*>(control)) {
+      EXPECT_EQ(edit->Text(), row.text);
+    }
+    if (auto* button = dynamic_cast<TButton*>(control)) {
+      EXPECT_EQ(button->Caption(), row.text);
+      EXPECT_TRUE(button->OnClick);
+      EXPECT_FALSE(button->Widget()->isDefault());
+    }
+    if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
+      EXPECT_EQ(group->Caption(), row.text);
+      EXPECT_EQ(group->Items(), row.items);
+      for (int i = 1; i < static_cast<int>(row.items.size()); ++i) {  // one column, in order
+        EXPECT_EQ(group->ItemButton(i)->x(), group->ItemButton(0)->x());
+        EXPECT_GT(group->ItemButton(i)->y(), group->ItemButton(i - 1)->y());
+      }
+      for (int i = 0; i < static_cast<int>(row.items.size()); ++i)
+        tabChain.push_back(group->ItemButton(i));
+    } else if (row.tabOrder >= 0) {
+      tabChain.push_back(control->Widget());
+    }
+  }
+  for (std::size_t i = 0; i + 1 < tabChain.size(); ++i) {
+    QWidget* next = tabChain[i]->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+    EXPECT_EQ(next, tabChain[i + 1]) << tabChain[i]->objectName().toStdString() << " "
+                                     << tabChain[i]->property("text").toString().toStdString();
+  }
+}
+
+TEST_F(MainWindow, CaptionPlaceAndOuterSize) {
+  EXPECT_EQ(form->Caption(), "Вычисление интеграла");
+  EXPECT_EQ(form->Widget()->windowTitle(), "Вычисление интеграла");
+  // The outer size includes the frame where the platform draws one.
+  EXPECT_EQ(form->Widget()->frameGeometry(), QRect(177, 261, Scaled(696), Scaled(480)));
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  SaveScreenshot(form->Widget(), QString("window-%1dpi-x%2")
+                                     .arg(screen->logicalDotsPerInch())
+                                     .arg(screen->devicePixelRatio()));
+}
+
+TEST_F(MainWindow, ScreenReadersHearTheVisibleTexts) {
+  const std::pair<QWidget*, const char*> rows[] = {
+      {form->Edit1->Widget(), "Нижний пердел"},
+      {form->Edit2->Widget(), "Верхний предел"},
+      {form->Edit3->Widget(), "Точность рассчета"},
+      {form->Edit4->Widget(), "Интеграл равен"},
+      {form->RadioGroup1->Widget(), "RadioGroup1"},
+      {form->RadioGroup1->ItemButton(1), "f(x)=cos(x)"},
+      {form->RadioGroup2->Widget(), "RadioGroup2"},
+      {form->RadioGroup2->ItemButton(0), "Прямоугольник"},
+      {form->Button1->Widget(), "Вычислить"},
+      {form->Button2->Widget(), "Очистить"},
+      {form->Button3->Widget(), "Выход"},
+  };
+  for (const auto& [widget, name] : rows) EXPECT_EQ(AccessibleName(widget), name) << name;
+}
+
+TEST_F(MainWindow, StartsEmptyWithNothingChosen) {
+  ExpectInitialState();
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+TEST_F(MainWindow, ClearEmptiesAFilledInWindowAndLeavesAnEmptyOneAsItIs) {
+  for (const bool filled : {true, false}) {
+    SCOPED_TRACE(filled ? "filled in" : "empty");
+    if (filled) Fill();
+    QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+    ExpectInitialState();
+  }
+  EXPECT_TRUE(log.dialogs.empty());
+  EXPECT_TRUE(form->Widget()->isVisible());
+}
+
+namespace {
+
+// Runs the application's loop with `end` queued inside it; fails instead of hanging when the
+// loop does not end.
+void ExpectRunEndsWhen(const std::function<void(TForm1&)>& end) {
+  int argc = 1;
+  char name[] = "integral";
+  char* argv[] = {name, nullptr};
+  TApplication application(argc, argv);
+  application.Initialize();
+  TForm1* form = nullptr;
+  application.CreateForm(form);
+  ASSERT_EQ(application.MainForm(), form);
+  bool stuck = false;
+  QTimer::singleShot(0, [&] { end(*form); });
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    stuck = true;
+    QApplication::quit();
+  });
+  guard.start(10000);
+  EXPECT_EQ(application.Run(), 0);
+  EXPECT_FALSE(stuck) << "the message loop kept running";
+  EXPECT_FALSE(form->Widget()->isVisible());
+}
+
+}  // namespace
+
+TEST(MainWindowLoop, ExitEndsTheProgram) {
+  DialogLog log;
+  ExpectRunEndsWhen(
+      [](TForm1& form) { QTest::mouseClick(form.Button3->Widget(), Qt::LeftButton); });
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+TEST(MainWindowLoop, ClosingTheWindowEndsTheProgram) {
+  DialogLog log;
+  ExpectRunEndsWhen([](TForm1& form) { form.Widget()->close(); });
+  EXPECT_TRUE(log.dialogs.empty());
+}

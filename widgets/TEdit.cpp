@@ -1,0 +1,24 @@
+#include "widgets/TEdit.h"
+
+#include <QLineEdit>
+
+#include "widgets/QtText.h"
+
+TEdit::TEdit(std::string name, QWidget* parent)
+    : TControl(std::move(name), new QLineEdit(parent)) {}
+
+QLineEdit* TEdit::Widget() const {
+  return static_cast<QLineEdit*>(TControl::Widget());
+}
+
+std::string TEdit::Text() const {
+  return Widget()->text().toStdString();
+}
+
+void TEdit::SetText(std::string_view text) {
+  Widget()->setText(ToQString(text));
+}
+
+void TEdit::Clear() {
+  Widget()->clear();
+}

@@ -1,0 +1,98 @@
+#include "widgets/TForm.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QWidget>
+
+#include "widgets/QtText.h"
+#include "widgets/TApplication.h"
+
+class TForm::TFormWidget : public QWidget {
+ public:
+  explicit TFormWidget(TForm& form) : form_(form) {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) CallEvent([this](TObject*) { Run(form_.OnClosed); }, &form_);
+  }
+
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+      CallEvent([this](TObject*) { Run(form_.OnLocaleChange); }, &form_);
+  }
+
+  // The frame's size is known only once the window manager has framed the window (at once
+  // offscreen, a little later on X11), so the client area shrinks then to keep the outer size.
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    FitFrame();
+  }
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    FitFrame();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    FitFrame();
+  }
+
+ private:
+  static void Run(const std::function<void()>& f) {
+    if (f) f();
+  }
+
+  void FitFrame() {
+    if (frameFitted_ || !isVisible()) return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty()) return;  // no frame (yet)
+    frameFitted_ = true;
+    resize(form_.outerSize_ - frame);
+  }
+
+  TForm& form_;
+  bool frameFitted_ = false;
+};
+
+TForm::TForm() : widget_(std::make_unique<TFormWidget>(*this)) {}
+
+// The wrappers go first; the widgets are children of the form's widget and go with it.
+TForm::~TForm() {
+  controls_.clear();
+}
+
+QWidget* TForm::Widget() const {
+  return widget_.get();
+}
+
+std::string TForm::Caption() const {
+  return widget_->windowTitle().toStdString();
+}
+
+void TForm::SetCaption(std::string_view caption) {
+  widget_->setWindowTitle(ToQString(caption));
+}
+
+void TForm::Show() {
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void TForm::Close() {
+  widget_->close();
+}
+
+TControl* TForm::FindComponent(std::string_view name) const {
+  for (const auto& control : controls_)
+    if (control->Name() == name) return control.get();
+  return nullptr;
+}
+
+void TForm::LoadLayout(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw ELayoutError("layout " + path.toStdString() + ": cannot be read");
+  ApplyLayout(file.readAll(), path);
+}

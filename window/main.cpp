@@ -1,0 +1,9 @@
+#include "widgets/TApplication.h"
+#include "window/Unit1.h"
+
+int main(int argc, char* argv[]) {
+  TApplication application(argc, argv);
+  application.Initialize();
+  application.CreateForm(Form1);
+  return application.Run();
+}
