@@ -38,6 +38,7 @@ run: build
 
 bench: build
 	@$(BUILD_DIR)/bench/integration_bench
+	@$(BUILD_DIR)/bench/runtime_bench
 
 # The Debian package, written into $(BUILD_DIR).
 .PHONY: package

@@ -6,12 +6,14 @@
 
 #include "runtime/Exceptions.h"
 #include "widgets/Dialogs.h"
+#include "widgets/FormatSettings.h"
 #include "widgets/QtText.h"
 
 TApplication::TApplication(int& argc, char** argv) {
   if (QCoreApplication::instance() == nullptr) ownQt_ = std::make_unique<QApplication>(argc, argv);
   // The loop ends when the main form closes, not when some last window does.
   QApplication::setQuitOnLastWindowClosed(false);
+  ReadFormatSettings();
 }
 
 // The forms go before Qt does.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include "widgets/FormatSettings.h"
 #include "widgets/QtText.h"
 #include "widgets/TApplication.h"
 
@@ -19,8 +20,7 @@ class TForm::TFormWidget : public QWidget {
 
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange)
-      CallEvent([this](TObject*) { Run(form_.OnLocaleChange); }, &form_);
+    if (event->type() == QEvent::LocaleChange) ReadFormatSettings();
   }
 
   // The frame's size is known only once the window manager has framed the window (at once

@@ -45,8 +45,6 @@ class TForm : public TObject {
 
   // Run after the window has closed; the application ends its message loop here.
   std::function<void()> OnClosed;
-  // Run when the desktop announces a change of locale settings.
-  std::function<void()> OnLocaleChange;
 
  protected:
   TForm();

@@ -2,6 +2,13 @@
 
 #include <QtGlobal>
 
+#include "integration/RectangleIntegral.h"
+#include "runtime/FormatFixed.h"
+#include "runtime/StrToFloat.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormatSettings.h"
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
@@ -25,7 +32,29 @@ TForm1::TForm1() {
   LoadLayout(":/window/Unit1.json");
 }
 
-void TForm1::Button1Click(TObject* /*Sender*/) {}
+void TForm1::Button1Click(TObject* /*Sender*/) {
+  const std::string separator = DecimalSeparator();
+  // The first field that is not a number ends the command; the later ones are not read.
+  const double lower = StrToFloat(Edit1->Text(), separator);
+  const double upper = StrToFloat(Edit2->Text(), separator);
+  const double accuracy = StrToFloat(Edit3->Text(), separator);
+
+  TIntegrand integrand = nullptr;
+  const int function = RadioGroup1->ItemIndex();
+  if (function >= 0 && function < static_cast<int>(Integrands.size()))
+    integrand = Integrands[function];
+  else
+    ShowMessage("Ничего не выбрано");
+  // Both methods offered run the same rectangle sums; only the choice has to be made.
+  const int method = RadioGroup2->ItemIndex();
+  const bool methodChosen = method == 0 || method == 1;
+  if (!methodChosen) ShowMessage("метод не выбран");
+  if (integrand == nullptr || !methodChosen) return;
+
+  TBusyCursor busy;
+  const double result = RectangleIntegral(integrand, lower, upper, accuracy);
+  Edit4->SetText(FormatFixed(result, 10, 6, separator));
+}
 
 void TForm1::Button2Click(TObject* /*Sender*/) {
   RadioGroup1->SetItemIndex(-1);

@@ -1,19 +1,23 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
 #include "runtime/Exceptions.h"
 #include "support/GuiTest.h"
+#include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
@@ -266,4 +270,40 @@ TEST(Dialogs, RealBoxesCarryTitleTextIconAndOneOkButton) {
     row.show();
     EXPECT_TRUE(seen) << row.text;
   }
+}
+
+TEST(FormatSettings, SeparatorOfALocale) {
+  const std::pair<QLocale, const char*> rows[] = {
+      {QLocale::c(), "."},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "."},
+      {QLocale(QLocale::German, QLocale::Germany), ","},
+      {QLocale(QLocale::Russian, QLocale::Russia), ","},
+  };
+  for (const auto& [locale, separator] : rows)
+    EXPECT_EQ(DecimalSeparatorOf(locale), separator) << locale.name().toStdString();
+}
+
+// The separator comes from the system's locale at start and again when the desktop announces a
+// change; a separator set by hand lasts only until then.
+TEST(FormatSettings, ReadAgainWhenTheLocaleChanges) {
+  const std::string system = DecimalSeparatorOf(QLocale::system());
+  ReadFormatSettings();
+  EXPECT_EQ(DecimalSeparator(), system);
+  if (const char* expected = std::getenv("EXPECTED_DECIMAL_SEPARATOR")) {
+    EXPECT_EQ(system, expected);
+  }
+
+  TTestForm form;
+  form.Show();
+  SetDecimalSeparator("#");
+  EXPECT_EQ(DecimalSeparator(), "#");
+  QEvent change(QEvent::LocaleChange);
+  QCoreApplication::sendEvent(qApp, &change);
+  EXPECT_EQ(DecimalSeparator(), system);
+}
+
+// The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.
+TEST(GuiTestWatchdog, FailsOnAStrayDialogInsteadOfWaiting) {
+  EXPECT_NONFATAL_FAILURE(ShowMessage("stray"), "unexpected modal dialog \"widgets_tests\": stray");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

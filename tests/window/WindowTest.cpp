@@ -5,15 +5,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "support/GuiTest.h"
+#include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
 #include "window/Unit1.h"
 
@@ -230,4 +233,143 @@ TEST(MainWindowLoop, ClosingTheWindowEndsTheProgram) {
   DialogLog log;
   ExpectRunEndsWhen([](TForm1& form) { form.Widget()->close(); });
   EXPECT_TRUE(log.dialogs.empty());
+}
+
+namespace {
+
+// What a person types and chooses before pressing "Вычислить"; -1 chooses nothing.
+struct Input {
+  const char* lower;
+  const char* upper;
+  const char* accuracy;
+  int integrand;
+  int method;
+};
+
+class Compute : public MainWindow {
+ protected:
+  ~Compute() override { ReadFormatSettings(); }
+
+  // Types into the fields, chooses the items and presses the button as a person would.
+  std::string Run(const Input& in) {
+    QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+    form->Edit4->SetText("kept");
+    QTest::keyClicks(form->Edit1->Widget(), QString::fromUtf8(in.lower));
+    QTest::keyClicks(form->Edit2->Widget(), QString::fromUtf8(in.upper));
+    QTest::keyClicks(form->Edit3->Widget(), QString::fromUtf8(in.accuracy));
+    if (in.integrand >= 0)
+      QTest::mouseClick(form->RadioGroup1->ItemButton(in.integrand), Qt::LeftButton);
+    if (in.method >= 0) QTest::mouseClick(form->RadioGroup2->ItemButton(in.method), Qt::LeftButton);
+    log.dialogs.clear();
+    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    return form->Edit4->Text();
+  }
+};
+
+struct ResultRow {
+  const char* separator;
+  Input in;
+  const char* shown;
+};
+
+}  // namespace
+
+TEST_F(Compute, ShowsTheIntegralWithSixDecimals) {
+  const ResultRow rows[] = {
+      {".", {"1", "2", "0.01", 0, 0}, "1.490250"},     {".", {"1", "2", "0.01", 0, 1}, "1.490250"},
+      {",", {"1", "2", "0,01", 0, 0}, "1,490250"},     {",", {"1", "2", "0,01", 0, 1}, "1,490250"},
+      {".", {"0", "1", "0.001", 1, 0}, "0.840861"},    {".", {"0", "1", "0.001", 1, 1}, "0.840861"},
+      {".", {"1", "2", "0.01", 2, 0}, "0.949050"},     {".", {"1", "2", "0.01", 2, 1}, "0.949050"},
+      {".", {"0", "5", "1e-9", 0, 1}, "0.000000"},      // the first pass sums only f(0)
+      {".", {" 2 ", "+1", "1E-2", 0, 0}, "-1.490250"},  // limits swapped: minus the integral
+  };
+  for (const ResultRow& row : rows) {
+    SCOPED_TRACE(std::string(row.in.lower) + " " + row.in.upper + " " + row.in.accuracy);
+    SetDecimalSeparator(row.separator);
+    EXPECT_EQ(Run(row.in), row.shown);
+    EXPECT_TRUE(log.dialogs.empty());
+  }
+}
+
+// The separator typed and shown is the one the system's locale gives (a comma under
+// ru_RU, where this test runs a second time).
+TEST_F(Compute, FollowsTheSystemLocale) {
+  ReadFormatSettings();
+  const std::string separator = DecimalSeparatorOf(QLocale::system());
+  if (const char* expected = std::getenv("EXPECTED_DECIMAL_SEPARATOR")) {
+    EXPECT_EQ(separator, expected);
+  }
+  const std::string accuracy = "0" + separator + "01";
+  EXPECT_EQ(Run({"1", "2", accuracy.c_str(), 0, 0}), "1" + separator + "490250");
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+namespace {
+
+struct Shown {
+  TDialogIcon icon;
+  const char* text;
+};
+
+struct FailureRow {
+  const char* what;
+  const char* separator;
+  Input in;
+  std::vector<Shown> dialogs;
+};
+
+}  // namespace
+
+// Every failure leaves the result field as it was and the window usable.
+TEST_F(Compute, ReportsBadInputAndMissingChoices) {
+  constexpr auto kError = TDialogIcon::Error;
+  constexpr auto kMessage = TDialogIcon::None;
+  const FailureRow rows[] = {
+      {"empty fields",
+       ".",
+       {"", "", "", 0, 0},
+       {{kError, "'' is not a valid floating point value."}}},
+      {"empty fields, nothing chosen",
+       ".",
+       {"", "", "", -1, -1},
+       {{kError, "'' is not a valid floating point value."}}},
+      {"second field first to fail",
+       ".",
+       {"1", "abc", "x", 0, 0},
+       {{kError, "'abc' is not a valid floating point value."}}},
+      {"full stop under a comma locale",
+       ",",
+       {"0.5", "1", "0,1", 0, 0},
+       {{kError, "'0.5' is not a valid floating point value."}}},
+      {"no integrand", ".", {"1", "2", "0.01", -1, 0}, {{kMessage, "Ничего не выбрано"}}},
+      {"no method", ".", {"1", "2", "0.01", 0, -1}, {{kMessage, "метод не выбран"}}},
+      {"nothing chosen",
+       ".",
+       {"1", "2", "0.01", -1, -1},
+       {{kMessage, "Ничего не выбрано"}, {kMessage, "метод не выбран"}}},
+      {"equal limits",
+       ".",
+       {"1", "1", "0.01", 1, 0},
+       {{kError, "Invalid floating point operation."}}},
+      {"accuracy 0", ".", {"1", "2", "0", 0, 0}, {{kError, "Точность должна быть больше нуля."}}},
+      {"beyond the double range",
+       ".",
+       {"1e500", "2", "0.01", 0, 0},
+       {{kError, "Floating point overflow."}}},
+  };
+  for (const FailureRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetDecimalSeparator(row.separator);
+    EXPECT_EQ(Run(row.in), "kept");
+    ASSERT_EQ(log.dialogs.size(), row.dialogs.size());
+    for (std::size_t i = 0; i < row.dialogs.size(); ++i) {
+      EXPECT_EQ(log.dialogs[i].caption, TApplication::Title());
+      EXPECT_EQ(log.dialogs[i].icon, row.dialogs[i].icon);
+      EXPECT_EQ(log.dialogs[i].text, row.dialogs[i].text);
+    }
+  }
+  SetDecimalSeparator(".");
+  EXPECT_EQ(Run({"1", "2", "0.01", 2, 1}), "0.949050");
+  EXPECT_TRUE(form->Widget()->isVisible());
+  SaveScreenshot(form->Widget(), "window-result");
 }

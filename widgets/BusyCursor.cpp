@@ -1,0 +1,12 @@
+#include "widgets/BusyCursor.h"
+
+#include <QApplication>
+#include <QCursor>
+
+TBusyCursor::TBusyCursor() {
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+TBusyCursor::~TBusyCursor() {
+  QApplication::restoreOverrideCursor();
+}
