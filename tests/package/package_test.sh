@@ -37,6 +37,9 @@ for size in 16 32 48 64 128 256; do
   [[ -f "$png" ]] || fail "package lacks the ${size}px icon"
   file -b "$png" | grep -q "PNG image data, $size x $size," || fail "$png is not ${size}x$size"
 done
+top=$(zcat "$root/usr/share/doc/integral-calculator/changelog.gz" | head -1)
+[[ $top == "integral-calculator ($version) "* ]] ||
+  fail "desktop/changelog's latest entry is not for $version: $top"
 [[ $(stat -c %a "$root/usr/bin/integral") == 755 ]] || fail "usr/bin/integral is not mode 755"
 # A search path into the build tree would load stale libraries, or none, once installed.
 if readelf -d "$root/usr/bin/integral" | grep -Eq 'RPATH|RUNPATH'; then
