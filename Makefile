@@ -40,5 +40,10 @@ bench: build
 	@$(BUILD_DIR)/bench/integration_bench
 	@$(BUILD_DIR)/bench/runtime_bench
 
+# The Debian package, written into $(BUILD_DIR).
+.PHONY: package
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
+
 clean:
 	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan
