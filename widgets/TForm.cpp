@@ -46,7 +46,8 @@ class TForm::TFormWidget : public QWidget {
   void FitFrame() {
     if (frameFitted_ || !isVisible()) return;
     const QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty()) return;  // no frame (yet)
+    // A title bar alone is a frame too.
+    if (frame.width() <= 0 && frame.height() <= 0) return;  // no frame (yet)
     frameFitted_ = true;
     resize(form_.outerSize_ - frame);
   }
