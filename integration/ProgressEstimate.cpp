@@ -59,6 +59,7 @@ double TProgressEstimate::RemainingTerms() const {
 }
 
 double TProgressEstimate::Fraction(std::int64_t termsInRunningPass) {
+  if (passes_ == 0) return shown_;  // nothing known yet, and the first pass is one term
   const double done = TermsThroughPass(passes_);
   const double running = std::min(static_cast<double>(termsInRunningPass), RemainingTerms());
   const double fraction = (done + running) / (done + RemainingTerms());

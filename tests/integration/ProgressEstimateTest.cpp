@@ -40,6 +40,8 @@ TEST(ProgressEstimate, FollowsRealRuns) {
     ASSERT_GE(last, 8) << row.name;
 
     TProgressEstimate estimate(row.f, row.lower, row.upper, row.accuracy);
+    EXPECT_EQ(estimate.Fraction(0), 0.0) << row.name << " before the first pass";
+    EXPECT_EQ(estimate.Fraction(1), 0.0) << row.name << " within the first pass";
     double shown = 0.0;
     for (int k = 1; k < last; ++k) {
       estimate.PassDone(k, log.sums[k - 1]);
