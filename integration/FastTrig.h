@@ -1,0 +1,19 @@
+#pragma once
+
+// Block evaluation of IntegrandCos and IntegrandSin, bit for bit equal to them and several
+// times faster: most values come from a double-double evaluation whose rounding is proven to
+// agree with the extended-precision result, the rest from the extended-precision functions.
+// Assumes round-to-nearest, the default floating-point environment.
+
+// y[i] = IntegrandCos(x[i]) for i < count.
+void CosineBlock(const double* x, double* y, int count);
+// y[i] = IntegrandSin(x[i]) for i < count.
+void SineBlock(const double* x, double* y, int count);
+
+// The fast part alone: y[i] is IntegrandCos(x[i]) (IntegrandSin) where the double-double value
+// decides the rounding, and NaN where the caller must fall back. Exposed for the tests.
+void CosineBlockFastOnly(const double* x, double* y, int count);
+void SineBlockFastOnly(const double* x, double* y, int count);
+// The double-double value behind the fast path, before the decision, for |x| in
+// [2^-900, 2^16): its error against a more precise cosine is what the decision allows for.
+void FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo);
