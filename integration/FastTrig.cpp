@@ -181,8 +181,9 @@ void SineBlock(const double* x, double* y, int count) {
   FillUndecided(x, y, count, IntegrandSin);
 }
 
-void FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
+bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
   const TDoubleDouble v = Evaluate<false>(x, sine ? kSineShift : kCosineShift);
   hi = v.r;
   lo = v.rl;
+  return !std::isnan(Decide(x, {0.0, 0.0, v.th, v.j, v.n}));  // r = 0: the rounding always agrees
 }

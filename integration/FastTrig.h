@@ -14,6 +14,7 @@ void SineBlock(const double* x, double* y, int count);
 // decides the rounding, and NaN where the caller must fall back. Exposed for the tests.
 void CosineBlockFastOnly(const double* x, double* y, int count);
 void SineBlockFastOnly(const double* x, double* y, int count);
-// The double-double value behind the fast path, before the decision, for |x| in
-// [2^-900, 2^16): its error against a more precise cosine is what the decision allows for.
-void FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo);
+// The double-double value behind the fast path, before the decision; false where the fast
+// path never answers (out of its range, or at a zero of the result), so that its error bound
+// need not hold there. Its error against a more precise cosine is what the decision allows.
+bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo);

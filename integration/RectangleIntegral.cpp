@@ -23,6 +23,8 @@ constexpr double kStepCountLimit = 0x1p31;
 constexpr int kMaxPasses = 31;
 // A helper thread costs tens of microseconds to start: worth it only from passes this long.
 constexpr std::int64_t kHelperFromTerms = std::int64_t{1} << 17;
+// A change below this many times the accuracy makes the next pass likely the last.
+constexpr double kLikelyLastChange = 1.5;
 
 struct TPlan {
   double h;
@@ -118,7 +120,7 @@ class TPassRunner {
  private:
   // The next pass nobody has taken, or 0; under the lock.
   int Claim() {
-    if (nextOpen_ > lastWanted_.load()) return 0;
+    if (nextOpen_ > lastWanted_.load() || nextOpen_ > likelyLast_) return 0;
     slots_[nextOpen_].state = TState::Running;
     return nextOpen_++;
   }
@@ -158,7 +160,12 @@ class TPassRunner {
     // Run the stopping test as far as the passes in order allow, to drop what is not needed.
     while (known_ < lastWanted_.load() && slots_[known_ + 1].state == TState::Done) {
       ++known_;
-      if (EndsTheCall(slots_[known_].sum, sign_, knownSum_, accuracy_, knownSum_)) Want(known_);
+      const double sPrev = knownSum_;
+      if (EndsTheCall(slots_[known_].sum, sign_, sPrev, accuracy_, knownSum_)) Want(known_);
+      // The change roughly halves from pass to pass: when the next pass will likely meet the
+      // accuracy, do not start the one after it on spec (it would take the core for nothing).
+      likelyLast_ =
+          std::fabs(knownSum_ - sPrev) < kLikelyLastChange * accuracy_ ? known_ + 1 : kMaxPasses;
     }
     changed_.notify_all();
   }
@@ -176,8 +183,9 @@ class TPassRunner {
   std::condition_variable changed_;
   std::array<TSlot, kMaxPasses + 2> slots_{};  // by pass number, from 1
   int nextOpen_ = 1;
-  int known_ = 0;          // passes 1..known_ passed the stopping test in order (and go on)
-  double knownSum_ = 0.0;  // the signed sum of pass known_
+  int known_ = 0;                // passes 1..known_ passed the stopping test in order (and go on)
+  int likelyLast_ = kMaxPasses;  // passes beyond it are not started while it stands
+  double knownSum_ = 0.0;        // the signed sum of pass known_
   // Passes beyond this one are not needed; read by running passes at every poll.
   std::atomic<int> lastWanted_{kMaxPasses};
   std::thread helper_;

@@ -1,6 +1,6 @@
 // The long run of the fast cosine and sine property: `fast_trig_soak [arguments] [threads]`
 // compares that many arguments (default 10^9, for each function) with (double)cosl and
-// (double)sinl, and on every 4096th block measures against quad precision how far the fast
+// (double)sinl, and on every 256th block measures against quad precision how far the fast
 // double-double value and cosl/sinl themselves stray. Exits 1 on any mismatch.
 #include <quadmath.h>
 
@@ -45,11 +45,9 @@ int KindIndex(TKind kind) {
 
 void MeasureErrors(bool sine, const double* x, int n, TResult& r) {
   for (int i = 0; i < n; ++i) {
-    const double ax = std::fabs(x[i]);
-    if (!(ax >= 0x1p-900 && ax < 0x1p16)) continue;
-    const __float128 exact = sine ? sinq(x[i]) : cosq(x[i]);
     double hi, lo;
-    FastTrigDoubleDouble(x[i], sine, hi, lo);
+    if (!FastTrigDoubleDouble(x[i], sine, hi, lo)) continue;
+    const __float128 exact = sine ? sinq(x[i]) : cosq(x[i]);
     const __float128 binade = ldexpq(1, ilogbq(exact));
     const __float128 fastErr =
         fabsq((__float128)hi + lo - exact) / binade * static_cast<__float128>(0x1p63);
@@ -69,7 +67,7 @@ void Run(std::int64_t blocks, std::uint64_t seed, TResult& out) {
     for (const bool sine : {false, true}) {
       Fill(kind, sine, rng, x.data(), kBlock);
       Check(sine, x.data(), kBlock, out.byKind[sine][KindIndex(kind)]);
-      if (b % 4096 == 0) MeasureErrors(sine, x.data(), kBlock, out);
+      if (b % 256 == 0) MeasureErrors(sine, x.data(), kBlock, out);
     }
   }
 }
