@@ -85,11 +85,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto real = name.find("/real_time");
       if (real != std::string::npos) name.erase(real);
       seconds_[name] = run.GetAdjustedRealTime();
+      cpuSeconds_[name] = run.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nratios (reference time / library time; above 1 is faster):\n");
+    // On a shared machine the calling thread's CPU time moves less with the load; it leaves
+    // out the helper thread, so it is no measure for the two-thread calls.
+    std::printf("\nratios (reference time / library time; above 1 is faster), real and CPU:\n");
     for (const auto& [name, t] : seconds_) {
       const auto slash = name.find('/');
       if (name.rfind("Library", 0) != 0 || slash == std::string::npos) continue;
@@ -97,19 +100,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool single = rest.rfind("Single", 0) == 0;
       if (single) rest = rest.substr(std::string("Single").size());
       const auto ref = seconds_.find("Reference" + rest);
-      if (ref != seconds_.end())
-        std::printf("  %-16s %8.2fx%s\n", rest.c_str(), ref->second / t,
-                    single ? "  (one thread)" : "");
+      if (ref == seconds_.end()) continue;
+      const std::string library = name;
+      std::printf("  %-16s %8.2fx", rest.c_str(), ref->second / t);
+      if (single || rest.rfind("Pass", 0) == 0)
+        std::printf(" %8.2fx", cpuSeconds_[ref->first] / cpuSeconds_[library]);
+      else
+        std::printf(" %9s", "");
+      std::printf("%s\n", single ? "  (one thread)" : "");
     }
     const auto floor = seconds_.find("AdditionFloor");
     const auto x = seconds_.find("LibraryPass/x");
     if (floor != seconds_.end() && x != seconds_.end())
-      std::printf("  %-16s %8.2fx  (library pass of x / two dependent additions)\n", "x vs floor",
-                  x->second / floor->second);
+      std::printf("  %-16s %8.2fx %8.2fx  (library pass of x / two dependent additions)\n",
+                  "x vs floor", x->second / floor->second,
+                  cpuSeconds_[x->first] / cpuSeconds_[floor->first]);
   }
 
  private:
-  std::map<std::string, double> seconds_;
+  std::map<std::string, double> seconds_, cpuSeconds_;
 };
 
 }  // namespace
