@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "integration/Integrands.h"
 
 // How the fast value is known to round like (double)cosl(x):
-//  - x = n·π/128 + t, |t| <= π/256 (1 + 2^-30), |n| < 2^22; π/128 is held in 146 bits and the
+//  - x = n·π/128 + t, |t| <= π/256 (1 + 2^-30), |n| < 2^22; π/128 is held in 115 bits and the
 //    reduction is exact up to |t − (th + tl)| < 2^-95.
 //  - cos x = A·cos t − B·sin t with A = cos(nπ/128), B = sin(nπ/128) from a double-double
 //    table, cos t and sin t from Taylor polynomials (truncation below 2^-70 relative).
@@ -147,10 +149,25 @@ void BlockBaseline(const double* x, double* y, int count, std::uint64_t shift) {
 
 using TBlock = void (*)(const double*, double*, int, std::uint64_t);
 
+struct TVariant {
+  const char* name;
+  TBlock block;
+  bool (*supported)();
+};
+
+// Widest first.
+const TVariant kVariants[] = {
+    {"avx512", BlockAvx512,
+     [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
+    {"avx2", BlockAvx2,
+     [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
+    {"baseline", BlockBaseline, [] { return true; }},
+};
+
 TBlock PickBlock() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma")) return BlockAvx512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return BlockAvx2;
+  for (const TVariant& v : kVariants)
+    if (v.supported()) return v.block;
   return BlockBaseline;
 }
 
@@ -186,4 +203,18 @@ bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
   hi = v.r;
   lo = v.rl;
   return !std::isnan(Decide(x, {0.0, 0.0, v.th, v.j, v.n}));  // r = 0: the rounding always agrees
+}
+
+std::vector<std::string> FastTrigVariants() {
+  __builtin_cpu_init();
+  std::vector<std::string> names;
+  for (const TVariant& v : kVariants)
+    if (v.supported()) names.emplace_back(v.name);
+  return names;
+}
+
+void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
+                       int count) {
+  for (const TVariant& v : kVariants)
+    if (variant == v.name) v.block(x, y, count, sine ? kSineShift : kCosineShift);
 }

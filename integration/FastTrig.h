@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Block evaluation of IntegrandCos and IntegrandSin, bit for bit equal to them and several
 // times faster: most values come from a double-double evaluation whose rounding is proven to
 // agree with the extended-precision result, the rest from the extended-precision functions.
@@ -18,3 +21,9 @@ void SineBlockFastOnly(const double* x, double* y, int count);
 // path never answers (out of its range, or at a zero of the result), so that its error bound
 // need not hold there. Its error against a more precise cosine is what the decision allows.
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo);
+
+// The vector widths this processor can run, widest (the one in use) first, and the fast part
+// in one of them: they must all give the same values.
+std::vector<std::string> FastTrigVariants();
+void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
+                       int count);

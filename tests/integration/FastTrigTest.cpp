@@ -47,3 +47,25 @@ TEST(FastTrig, AnyBlockLength) {
       EXPECT_EQ(y[static_cast<std::size_t>(i)], IntegrandSin(x[static_cast<std::size_t>(i)]));
   }
 }
+
+// Every vector width the processor has gives the same fast values, undecided ones included.
+TEST(FastTrig, EveryVectorWidthAgrees) {
+  const std::vector<std::string> variants = FastTrigVariants();
+  ASSERT_FALSE(variants.empty());
+  constexpr int kBlock = 4096;
+  std::mt19937_64 rng(3);
+  std::vector<double> x(kBlock), want(kBlock), got(kBlock);
+  for (const bool sine : {false, true}) {
+    for (const TKind kind : kKinds) {
+      for (int round = 0; round < 25; ++round) {
+        Fill(kind, sine, rng, x.data(), kBlock);
+        FastTrigBlockWith(variants.front(), sine, x.data(), want.data(), kBlock);
+        for (const std::string& v : variants) {
+          FastTrigBlockWith(v, sine, x.data(), got.data(), kBlock);
+          for (int i = 0; i < kBlock; ++i)
+            ASSERT_TRUE(SameBits(got[i], want[i])) << v << " at " << x[i];
+        }
+      }
+    }
+  }
+}
