@@ -84,8 +84,9 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
     }
     case TKind::AtDecision: {
       // Values within a few percent of a midpoint between two doubles ± the decision bound,
-      // where the derivative is small enough to place them: cos near kπ, sin near π/2 + kπ.
-      std::uniform_int_distribution<int> k(-3, 3), e(-40, -16);
+      // where the derivative is small enough to place them: cos near kπ, sin near π/2 + kπ,
+      // at 2^-26..2^-16 from there, where one Newton step lands within the bound's tolerance.
+      std::uniform_int_distribution<int> k(-3, 3), e(-26, -16);
       std::uniform_int_distribution<int> side(0, 1);
       for (int i = 0; i < n; ++i) {
         const __float128 base = k(rng) * pi + (sine ? pi / 2 : 0);
