@@ -162,7 +162,7 @@ class TPassRunner {
       const double sPrev = knownSum_;
       if (EndsTheCall(slots_[known_].sum, sign_, sPrev, accuracy_, knownSum_)) Want(known_);
       // The change roughly halves from pass to pass: when the next pass will likely meet the
-      // accuracy, do not start the one after it on spec (it would take the core for nothing).
+      // accuracy, do not start the one after it ahead (it would take the core for nothing).
       likelyLast_ =
           std::fabs(knownSum_ - sPrev) < kLikelyLastChange * accuracy_ ? known_ + 1 : kMaxPasses;
     }

@@ -20,7 +20,7 @@ class TPassObserver {
 };
 
 // Two: long passes run two at a time, pass k + 1 on a helper thread beside pass k, and the
-// speculative one is dropped when the call ends. Single: every pass on the calling thread.
+// pass run ahead is dropped when the call ends. Single: every pass on the calling thread.
 // The result, the passes reported and the errors are the same.
 enum class TPassThreads { Two, Single };
 

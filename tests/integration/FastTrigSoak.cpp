@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kBlock = 4096;
 // Per ten blocks: the kinds in this proportion.
-constexpr TKind kRotation[] = {TKind::Typical,          TKind::Typical,        TKind::Typical,
-                               TKind::AnyMagnitude,     TKind::AnyMagnitude,   TKind::AnyMagnitude,
-                               TKind::NearQuarterTurns, TKind::NearTableSteps, TKind::AtDecision,
-                               TKind::Special};
+constexpr TKind kRotation[] = {
+    TKind::Typical,      TKind::Typical,      TKind::Typical,          TKind::AnyMagnitude,
+    TKind::AnyMagnitude, TKind::AnyMagnitude, TKind::NearQuarterTurns, TKind::NearTableSteps,
+    TKind::AtDecision,   TKind::Edge};
 constexpr int kKindCount = sizeof kKinds / sizeof kKinds[0];
 
 struct TResult {

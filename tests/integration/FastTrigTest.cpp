@@ -19,7 +19,7 @@ TEST(FastTrig, EqualsTheExtendedPrecisionFunctions) {
       std::mt19937_64 rng(sine ? 2 : 1);
       std::vector<double> x(kBlock);
       TTally tally;
-      const int total = kind == TKind::Special ? kBlock : kPerKind;
+      const int total = kind == TKind::Edge ? kBlock : kPerKind;
       for (int done = 0; done < total; done += kBlock) {
         Fill(kind, sine, rng, x.data(), kBlock);
         Check(sine, x.data(), kBlock, tally);

@@ -2,7 +2,8 @@
 
 // Arguments that stress the fast cosine and sine: random ones of every magnitude, ones next to
 // multiples of π/2 and of the table step π/128 (deepest cancellation), ones whose value lies
-// right at the fast path's decision boundary, and the special values.
+// right at the fast path's decision boundary, and the edge values (±0, subnormals, range limits,
+// infinities, NaN).
 #include <quadmath.h>
 
 #include <bit>
@@ -14,10 +15,10 @@
 
 namespace trig_arguments {
 
-enum class TKind { Typical, AnyMagnitude, NearQuarterTurns, NearTableSteps, AtDecision, Special };
+enum class TKind { Typical, AnyMagnitude, NearQuarterTurns, NearTableSteps, AtDecision, Edge };
 inline constexpr TKind kKinds[] = {TKind::Typical,        TKind::AnyMagnitude,
                                    TKind::NearTableSteps, TKind::NearQuarterTurns,
-                                   TKind::AtDecision,     TKind::Special};
+                                   TKind::AtDecision,     TKind::Edge};
 
 inline const char* Name(TKind kind) {
   switch (kind) {
@@ -31,8 +32,8 @@ inline const char* Name(TKind kind) {
       return "near k*pi/128";
     case TKind::AtDecision:
       return "at the decision boundary";
-    case TKind::Special:
-      return "special";
+    case TKind::Edge:
+      return "edge values";
   }
   return "";
 }
@@ -41,7 +42,7 @@ inline double Ulps(double x, std::int64_t m) {
   return std::bit_cast<double>(std::bit_cast<std::int64_t>(x) + m);
 }
 
-inline std::vector<double> Specials() {
+inline std::vector<double> EdgeValues() {
   const double inf = std::numeric_limits<double>::infinity();
   const double tiny = std::numeric_limits<double>::denorm_min();
   std::vector<double> v = {0.0,     -0.0,   tiny,   -tiny, 0x1p-1022, 0x1p-900,    0x1p-60,
@@ -104,8 +105,8 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
       }
       return;
     }
-    case TKind::Special: {
-      const std::vector<double> s = Specials();
+    case TKind::Edge: {
+      const std::vector<double> s = EdgeValues();
       for (int i = 0; i < n; ++i) x[i] = s[static_cast<std::size_t>(i) % s.size()];
       return;
     }
