@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -58,6 +59,14 @@ std::size_t ThreadCount() {
   std::size_t n = 0;
   for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
   return n;
+}
+
+// A joined thread may linger in /proc for a moment after join returns; one that runs on
+// stays there.
+std::size_t ThreadCountSettled(std::size_t expected) {
+  for (int i = 0; i < 100 && ThreadCount() != expected; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return ThreadCount();
 }
 
 struct Row {
@@ -145,7 +154,7 @@ TEST(PassThreads, StopWithinALongPass) {
       EXPECT_THROW(RectangleIntegral(IntegrandCos, 0, 1, 1e-300, &stop, threads), EAbort);
       EXPECT_EQ(stop.sums.size(), static_cast<std::size_t>(pass - 1));
       EXPECT_LE(stop.furthest.load(), (std::int64_t{1} << 18) + (std::int64_t{1} << 14));
-      EXPECT_EQ(ThreadCount(), threadsBefore);
+      EXPECT_EQ(ThreadCountSettled(threadsBefore), threadsBefore);
     }
   }
 }
