@@ -23,7 +23,7 @@ constexpr int kMaxPasses = 31;
 // A helper thread costs tens of microseconds to start: worth it only from passes this long.
 constexpr std::int64_t kHelperFromTerms = std::int64_t{1} << 17;
 // A change below this many times the accuracy makes the next pass likely the last.
-constexpr double kLikelyLastChange = 1.5;
+constexpr double kLikelyLastChange = 2.0;
 
 struct TPlan {
   double h;
