@@ -8,7 +8,9 @@ namespace {
 constexpr double kUnreducedArgument = 0x1p63;
 }  // namespace
 
-double IntegrandX(double x) { return x; }
+double IntegrandX(double x) {
+  return x;
+}
 
 double IntegrandCos(double x) {
   if (std::fabs(x) >= kUnreducedArgument) return 0.0;

@@ -1,8 +1,14 @@
 #include "integration/RectangleIntegral.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "integration/RectanglePass.h"
 
@@ -12,41 +18,193 @@ EAccuracyUnreachable::EAccuracyUnreachable() : Exception("Заданная то�
 namespace {
 
 // Pass k needs 2^k steps; pass 31 would need 2^31, one more than a signed 32-bit count holds.
-constexpr double kMaxStepCount = 2147483647.0;
+constexpr double kStepCountLimit = 0x1p31;
+constexpr int kMaxPasses = 31;
+// A helper thread costs tens of microseconds to start: worth it only from passes this long.
+constexpr std::int64_t kHelperFromTerms = std::int64_t{1} << 17;
+// A change below this many times the accuracy makes the next pass likely the last.
+constexpr double kLikelyLastChange = 2.0;
 
-// lower <= upper; `sign` is -1 when the caller's limits were swapped.
-double IntegrateUpward(TIntegrand f, double lower, double upper, double accuracy, double sign,
-                       TPassObserver* observer) {
-  const double width = upper - lower;
-  if (std::isinf(width)) throw EOverflow();
-  double h = width / 2.0;
-  double s = 0.0;
-  for (int pass = 1;; ++pass) {
-    const double sPrev = s;
-    const double steps = width / h;  // n = (upper − lower) / h
-    if (std::isnan(steps)) throw EInvalidOp();   // 0/0: equal limits
-    if (std::isinf(steps)) throw EZeroDivide();  // the step rounded to 0
-    if (steps > kMaxStepCount) throw EAccuracyUnreachable();
-    const std::int64_t terms = std::max<std::int64_t>(static_cast<std::int32_t>(steps) - 1, 0);
+struct TPlan {
+  double h;
+  std::int64_t terms;
+};
 
-    const TPassSum pass_sum = RectanglePass(f, lower, h, terms, pass, observer);
-    if (!std::isfinite(pass_sum.sum) || !std::isfinite(pass_sum.x)) throw EOverflow();
-    s = sign * pass_sum.sum;
-    h = h / 2.0;
-    if (observer != nullptr) observer->PassDone(pass, s, terms);
+enum class TState { Open, Running, Done, Failed };
 
-    const double change = s - sPrev;
-    if (std::isinf(change)) throw EOverflow();
-    if (std::fabs(change) < accuracy) return s;
-  }
+struct TSlot {
+  TState state = TState::Open;
+  TPassSum sum{};
+  std::exception_ptr error;
+};
+
+// Whether the passes up to this one end the call: the stopping test, or an overflow.
+bool EndsTheCall(const TPassSum& pass, double sign, double sPrev, double accuracy, double& s) {
+  if (!std::isfinite(pass.sum) || !std::isfinite(pass.x)) return true;
+  s = sign * pass.sum;
+  const double change = s - sPrev;
+  return std::isinf(change) || std::fabs(change) < accuracy;
 }
+
+// One call's passes, shared by the calling thread and at most one helper. Passes are handed
+// out in order to whichever thread is free; whoever finishes a pass updates how far the
+// outcome is known, so that passes beyond it are dropped at once. Only the calling thread
+// reports to the observer's PassDone, in order.
+class TPassRunner {
+ public:
+  TPassRunner(TIntegrand f, double lower, double upper, double accuracy, double sign,
+              TPassObserver* observer)
+      : f_(f), lower_(lower), accuracy_(accuracy), sign_(sign), observer_(observer) {
+    // The step of every pass and the faults of its step count, in the order the passes meet
+    // them; the first fault becomes that pass's result.
+    const double width = upper - lower;
+    double h = width / 2.0;
+    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+      const double steps = width / h;  // n = (upper − lower) / h
+      std::exception_ptr fault;
+      if (std::isnan(steps))
+        fault = std::make_exception_ptr(EInvalidOp());  // 0/0: equal limits
+      else if (std::isinf(steps))
+        fault = std::make_exception_ptr(EZeroDivide());  // h rounded to 0
+      else if (steps >= kStepCountLimit)
+        fault = std::make_exception_ptr(EAccuracyUnreachable());
+      if (fault) {
+        slots_[pass].state = TState::Failed;
+        slots_[pass].error = fault;
+        lastWanted_ = pass - 1;
+        break;
+      }
+      plans_[pass] = {h, std::max<std::int64_t>(static_cast<std::int32_t>(steps) - 1, 0)};
+      h = h / 2.0;
+    }
+  }
+
+  ~TPassRunner() {
+    lastWanted_.store(0);
+    if (helper_.joinable()) helper_.join();
+  }
+
+  double Run(bool mayUseHelper) {
+    double sPrev = 0.0;
+    for (int pass = 1;; ++pass) {
+      // Work on the first open pass until this one is known, then report it.
+      std::unique_lock lock(mutex_);
+      while (slots_[pass].state != TState::Done && slots_[pass].state != TState::Failed) {
+        const int mine = Claim();
+        if (mine == 0) {
+          changed_.wait(lock);
+          continue;
+        }
+        lock.unlock();
+        if (mayUseHelper && !helper_.joinable() && mine + 1 <= lastWanted_.load() &&
+            plans_[mine + 1].terms >= kHelperFromTerms)
+          StartHelper();
+        Compute(mine);
+        lock.lock();
+      }
+      const TSlot slot = slots_[pass];
+      lock.unlock();
+
+      if (slot.state == TState::Failed) std::rethrow_exception(slot.error);
+      if (!std::isfinite(slot.sum.sum) || !std::isfinite(slot.sum.x)) throw EOverflow();
+      const double s = sign_ * slot.sum.sum;
+      if (observer_ != nullptr) observer_->PassDone(pass, s, plans_[pass].terms);
+      const double change = s - sPrev;
+      if (std::isinf(change)) throw EOverflow();
+      if (std::fabs(change) < accuracy_) return s;
+      sPrev = s;
+    }
+  }
+
+ private:
+  // The next pass nobody has taken, or 0; under the lock.
+  int Claim() {
+    if (nextOpen_ > lastWanted_.load() || nextOpen_ > likelyLast_) return 0;
+    slots_[nextOpen_].state = TState::Running;
+    return nextOpen_++;
+  }
+
+  void StartHelper() {
+    try {
+      helper_ = std::thread([this] { HelpOut(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the calling thread does every pass.
+    }
+  }
+
+  void HelpOut() {
+    std::unique_lock lock(mutex_);
+    for (int pass; (pass = Claim()) != 0;) {
+      lock.unlock();
+      Compute(pass);
+      lock.lock();
+    }
+  }
+
+  void Compute(int pass) {
+    TSlot done;
+    try {
+      done.sum = RectanglePass(f_, lower_, plans_[pass].h, plans_[pass].terms, pass, observer_,
+                               &lastWanted_);
+      done.state = TState::Done;
+    } catch (const EPassDropped&) {
+      return;  // beyond the outcome: nobody will read it
+    } catch (...) {
+      done.state = TState::Failed;
+      done.error = std::current_exception();
+    }
+    std::lock_guard lock(mutex_);
+    slots_[pass] = done;
+    if (done.state == TState::Failed) Want(pass);
+    // Run the stopping test as far as the passes in order allow, to drop what is not needed.
+    while (known_ < lastWanted_.load() && slots_[known_ + 1].state == TState::Done) {
+      ++known_;
+      const double sPrev = knownSum_;
+      if (EndsTheCall(slots_[known_].sum, sign_, sPrev, accuracy_, knownSum_)) Want(known_);
+      // The change roughly halves from pass to pass: when the next pass will likely meet the
+      // accuracy, do not start the one after it ahead (it would take the core for nothing).
+      likelyLast_ =
+          std::fabs(knownSum_ - sPrev) < kLikelyLastChange * accuracy_ ? known_ + 1 : kMaxPasses;
+    }
+    changed_.notify_all();
+  }
+
+  void Want(int lastPass) {
+    if (lastPass < lastWanted_.load()) lastWanted_.store(lastPass);
+  }
+
+  const TIntegrand f_;
+  const double lower_, accuracy_, sign_;
+  TPassObserver* const observer_;
+  std::array<TPlan, kMaxPasses + 1> plans_{};
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::array<TSlot, kMaxPasses + 2> slots_{};  // by pass number, from 1
+  int nextOpen_ = 1;
+  int known_ = 0;                // passes 1..known_ passed the stopping test in order (and go on)
+  int likelyLast_ = kMaxPasses;  // passes beyond it are not started while it stands
+  double knownSum_ = 0.0;        // the signed sum of pass known_
+  // Passes beyond this one are not needed; read by running passes at every poll.
+  std::atomic<int> lastWanted_{kMaxPasses};
+  std::thread helper_;
+};
 
 }  // namespace
 
 double RectangleIntegral(TIntegrand f, double lower, double upper, double accuracy,
                          TPassObserver* observer) {
+  return RectangleIntegral(f, lower, upper, accuracy, observer, TPassThreads::Two);
+}
+
+double RectangleIntegral(TIntegrand f, double lower, double upper, double accuracy,
+                         TPassObserver* observer, TPassThreads threads) {
   if (!(accuracy > 0.0)) throw EInvalidAccuracy();
   if (!std::isfinite(lower) || !std::isfinite(upper)) throw EInvalidOp();
-  if (lower > upper) return IntegrateUpward(f, upper, lower, accuracy, -1.0, observer);
-  return IntegrateUpward(f, lower, upper, accuracy, 1.0, observer);
+  const bool swapped = lower > upper;
+  const double a = swapped ? upper : lower;
+  const double b = swapped ? lower : upper;
+  if (std::isinf(b - a)) throw EOverflow();
+  TPassRunner runner(f, a, b, accuracy, swapped ? -1.0 : 1.0, observer);
+  return runner.Run(threads == TPassThreads::Two);
 }

@@ -10,11 +10,19 @@
 class TPassObserver {
  public:
   virtual ~TPassObserver() = default;
-  // After every pass, in order: its number (from 1), its sum, the terms it evaluated.
+  // After every pass, in order: its number (from 1), its sum, the terms it evaluated. Always
+  // called on the thread that called RectangleIntegral.
   virtual void PassDone(int /*pass*/, double /*sum*/, std::int64_t /*terms*/) {}
-  // Polled every few thousand terms within a pass; true stops the call with EAbort.
+  // Polled every few thousand terms within a pass; true stops the call with EAbort. Long
+  // passes run on two threads at once, so this must be safe to call from any thread,
+  // concurrently: a stop request should be a flag that both can read.
   virtual bool StopRequested(int /*pass*/, std::int64_t /*termsDone*/) { return false; }
 };
+
+// Two: long passes run two at a time, pass k + 1 on a helper thread beside pass k, and the
+// pass run ahead is dropped when the call ends. Single: every pass on the calling thread.
+// The result, the passes reported and the errors are the same.
+enum class TPassThreads { Two, Single };
 
 // An accuracy of 0 or below can never be met.
 class EInvalidAccuracy : public Exception {
@@ -34,5 +42,8 @@ class EAccuracyUnreachable : public Exception {
 // Raises EInvalidOp (equal or non-finite limits), EZeroDivide (a step that rounds to 0),
 // EOverflow (a value beyond the double range), EInvalidAccuracy, EAccuracyUnreachable,
 // and EAbort when the observer asks to stop.
+// Reentrant; no thread outlives the call. Uses two threads (see TPassThreads).
 double RectangleIntegral(TIntegrand f, double lower, double upper, double accuracy,
                          TPassObserver* observer = nullptr);
+double RectangleIntegral(TIntegrand f, double lower, double upper, double accuracy,
+                         TPassObserver* observer, TPassThreads threads);

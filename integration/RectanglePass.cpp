@@ -2,8 +2,25 @@
 
 #include <algorithm>
 
-TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
-                       TPassObserver* observer) {
+#include "integration/FastTrig.h"
+
+namespace {
+
+// Abscissas and values of one block live on the stack: 4 KiB a pass.
+constexpr int kBlock = 256;
+static_assert(kTermsPerPoll % kBlock == 0);
+
+// Between two polls: the caller stops when another pass has made this one useless, then asks
+// the observer.
+void Poll(int pass, std::int64_t done, TPassObserver* observer,
+          const std::atomic<int>* lastWanted) {
+  if (lastWanted != nullptr && pass > lastWanted->load(std::memory_order_relaxed))
+    throw EPassDropped();
+  if (observer != nullptr && observer->StopRequested(pass, done)) throw EAbort();
+}
+
+TPassSum AnyIntegrand(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
+                      TPassObserver* observer, const std::atomic<int>* lastWanted) {
   double s = 0.0;
   double x = lower;
   for (std::int64_t done = 0; done < terms;) {
@@ -12,7 +29,70 @@ TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms,
       s = s + f(x) * h;  // S ← S + f(x)·h, each operation rounded to double
       x = x + h;         // never lower + i·h: the abscissa's rounding is part of the result
     }
-    if (observer != nullptr && observer->StopRequested(pass, done)) throw EAbort();
+    Poll(pass, done, observer, lastWanted);
   }
   return {s, x};
+}
+
+// f(x) = x inline: the two dependent additions are all that is left.
+TPassSum Identity(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
+                  const std::atomic<int>* lastWanted) {
+  double s = 0.0;
+  double x = lower;
+  for (std::int64_t done = 0; done < terms;) {
+    const std::int64_t end = std::min(terms, done + kTermsPerPoll);
+    for (; done < end; ++done) {
+      s = s + x * h;
+      x = x + h;
+    }
+    Poll(pass, done, observer, lastWanted);
+  }
+  return {s, x};
+}
+
+// Cosine or sine: the abscissas of a block first, then their values all at once (vectorized),
+// then the sum in order. The sum of one block runs beside the abscissas of the next, so the
+// two dependent chains overlap.
+TPassSum Trigonometric(void (*block)(const double*, double*, int), double lower, double h,
+                       std::int64_t terms, int pass, TPassObserver* observer,
+                       const std::atomic<int>* lastWanted) {
+  double xs[kBlock], ys[kBlock];
+  double s = 0.0;
+  double x = lower;
+  int count = static_cast<int>(std::min<std::int64_t>(terms, kBlock));
+  for (int i = 0; i < count; ++i) {
+    xs[i] = x;
+    x = x + h;
+  }
+  for (std::int64_t done = 0; done < terms;) {
+    block(xs, ys, count);
+    done += count;
+    const int next = static_cast<int>(std::min<std::int64_t>(terms - done, kBlock));
+    const int both = std::min(count, next);
+    for (int i = 0; i < both; ++i) {
+      s = s + ys[i] * h;
+      xs[i] = x;
+      x = x + h;
+    }
+    for (int i = both; i < count; ++i) s = s + ys[i] * h;
+    for (int i = both; i < next; ++i) {
+      xs[i] = x;
+      x = x + h;
+    }
+    count = next;
+    if (done % kTermsPerPoll == 0 || done == terms) Poll(pass, done, observer, lastWanted);
+  }
+  return {s, x};
+}
+
+}  // namespace
+
+TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
+                       TPassObserver* observer, const std::atomic<int>* lastWanted) {
+  if (f == IntegrandX) return Identity(lower, h, terms, pass, observer, lastWanted);
+  if (f == IntegrandCos)
+    return Trigonometric(CosineBlock, lower, h, terms, pass, observer, lastWanted);
+  if (f == IntegrandSin)
+    return Trigonometric(SineBlock, lower, h, terms, pass, observer, lastWanted);
+  return AnyIntegrand(f, lower, h, terms, pass, observer, lastWanted);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -149,7 +150,7 @@ TEST(RectangleIntegral, AccuracyBeyondThirtyPassesIsUnreachable) {
 TEST(RectangleIntegral, ObserverStopsBetweenTerms) {
   struct StopInPass : PassLog {
     int stopPass;
-    std::int64_t polledAt = 0;
+    std::atomic<std::int64_t> polledAt{0};  // polled from both threads in long calls
     explicit StopInPass(int p) : stopPass(p) {}
     bool StopRequested(int pass, std::int64_t done) override {
       polledAt = done;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Block evaluation of IntegrandCos and IntegrandSin, bit for bit equal to them and several
+// times faster: most values come from a double-double evaluation whose rounding is proven to
+// agree with the extended-precision result, the rest from the extended-precision functions.
+// Assumes round-to-nearest, the default floating-point environment.
+
+// y[i] = IntegrandCos(x[i]) for i < count.
+void CosineBlock(const double* x, double* y, int count);
+// y[i] = IntegrandSin(x[i]) for i < count.
+void SineBlock(const double* x, double* y, int count);
+
+// The fast part alone: y[i] is IntegrandCos(x[i]) (IntegrandSin) where the double-double value
+// decides the rounding, and NaN where the caller must fall back. Exposed for the tests.
+void CosineBlockFastOnly(const double* x, double* y, int count);
+void SineBlockFastOnly(const double* x, double* y, int count);
+// The double-double value behind the fast path, before the decision; false where the fast
+// path never answers (out of its range, or at a zero of the result), so that its error bound
+// need not hold there. Its error against a more precise cosine is what the decision allows.
+bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo);
+
+// The vector widths this processor can run, widest (the one in use) first, and the fast part
+// in one of them: they must all give the same values.
+std::vector<std::string> FastTrigVariants();
+void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
+                       int count);
