@@ -105,6 +105,7 @@ class TInputBlocker : public QObject {
         event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
     if (asks && dialog_ != nullptr && dialog_->isVisible()) {
       // As with a modal dialog: the user is shown where to answer.
+      dialog_->setWindowState(dialog_->windowState() & ~Qt::WindowMinimized);
       dialog_->raise();
       dialog_->activateWindow();
     }
@@ -145,6 +146,9 @@ std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::ato
                                                   QApplication::activeWindow());
   dialog->setWindowTitle(ToQString(TApplication::Title()));
   dialog->setWindowModality(Qt::NonModal);  // input is blocked by TInputBlocker instead
+  // Not minimizable: a hidden answer would leave the window deaf with no way to go on.
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint);
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setMinimumDuration(0);

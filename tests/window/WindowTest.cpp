@@ -590,8 +590,8 @@ TEST(MainWindowLoop, ClosingTheWindowDuringAComputationEndsTheProgram) {
   }
 }
 
-// Not a test: measures the time from "Отмена" to the end of the command in the middle of a
-// pass of 2^28 terms. Run it with --gtest_also_run_disabled_tests.
+// Not a test: measures the time from "Отмена" to the end of the command in the middle of
+// pass 28, of 2^28 terms. Run it with --gtest_also_run_disabled_tests.
 TEST_F(Compute, DISABLED_MeasureCancelLatency) {
   SetDecimalSeparator(".");
   QElapsedTimer sinceCancel;
