@@ -383,14 +383,6 @@ TEST_F(Compute, ReportsBadInputAndMissingChoices) {
 
 namespace {
 
-// The progress dialog of a running command, when one is shown.
-QProgressDialog* VisibleProgress() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress && progress->isVisible())
-      return progress;
-  return nullptr;
-}
-
 // Counts the events of one type that reach one object.
 class EventCounter : public QObject {
  public:
