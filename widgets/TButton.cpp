@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "widgets/BackgroundWork.h"
 #include "widgets/QtText.h"
 
 namespace {
@@ -28,7 +29,10 @@ class TPushButton : public QPushButton {
 TButton::TButton(std::string name, QWidget* parent)
     : TControl(std::move(name), new TPushButton(parent)) {
   Widget()->setAutoDefault(false);
-  QObject::connect(Widget(), &QPushButton::clicked, Widget(), [this] { CallEvent(OnClick, this); });
+  // Input never reaches a window during background work, but a screen reader's press does.
+  QObject::connect(Widget(), &QPushButton::clicked, Widget(), [this] {
+    if (!BackgroundWorkRunning()) CallEvent(OnClick, this);
+  });
 }
 
 QPushButton* TButton::Widget() const {

@@ -1,39 +1,78 @@
 #include "window/Unit1.h"
 
 #include <QtGlobal>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "integration/ProgressEstimate.h"
 #include "integration/RectangleIntegral.h"
 #include "runtime/FormatFixed.h"
 #include "runtime/StrToFloat.h"
+#include "widgets/BackgroundWork.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
-#include "widgets/TProgressDialog.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// Shows a running integral's progress, predicted from its own pass sums, and stops it when
-// the user cancels (EAbort, which is reported to nobody).
+// "16 777 215": digits in groups of three, joined by no-break spaces.
+std::string GroupedDigits(std::int64_t n) {
+  std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += "\u00A0";
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+// A running integral as the window shows it, and its stop request. The integrator reports
+// from its own threads (StopRequested possibly from two at once); the window's thread reads
+// Progress(). Neither side calls Qt from here.
 class TComputeProgress : public TPassObserver {
  public:
   TComputeProgress(TIntegrand f, double lower, double upper, double accuracy)
-      : estimate_(f, lower, upper, accuracy), dialog_("Идёт вычисление…") {}
+      : estimate_(f, lower, upper, accuracy) {}
 
-  void PassDone(int pass, double sum, std::int64_t /*terms*/) override {
+  void Watch(const std::atomic<bool>& stop) { stop_ = &stop; }
+
+  void PassDone(int pass, double sum, std::int64_t terms) override {
+    const std::lock_guard lock(mutex_);
     estimate_.PassDone(pass, sum);
     passesDone_ = pass;
+    termsBefore_ += terms;
+    termsRunning_ = 0;
   }
-  bool StopRequested(int /*pass*/, std::int64_t termsDone) override {
-    // Within the first pass the estimate has no sum to go on yet.
-    return dialog_.Poll(passesDone_ > 0 ? estimate_.Fraction(termsDone) : 0.0);
+  bool StopRequested(int pass, std::int64_t termsDone) override {
+    {
+      const std::lock_guard lock(mutex_);
+      // A pass computed ahead of the running one is not counted until it is the running one.
+      if (pass == passesDone_ + 1) termsRunning_ = std::max(termsRunning_, termsDone);
+    }
+    return stop_ != nullptr && stop_->load(std::memory_order_relaxed);
+  }
+
+  TWorkProgress Progress() {
+    const std::lock_guard lock(mutex_);
+    const std::int64_t terms = termsBefore_ + termsRunning_;
+    // "1 слагаемое", "21 слагаемое", but "11 слагаемых", "2 слагаемых".
+    const bool one = terms % 10 == 1 && terms % 100 != 11;
+    return {"Вычисление: проход " + std::to_string(passesDone_ + 1) + ", вычислено " +
+                GroupedDigits(terms) + (one ? " слагаемое" : " слагаемых"),
+            estimate_.Fraction(termsRunning_)};
   }
 
  private:
+  const std::atomic<bool>* stop_ = nullptr;
+  std::mutex mutex_;
   TProgressEstimate estimate_;
   int passesDone_ = 0;
-  TProgressDialog dialog_;
+  std::int64_t termsBefore_ = 0;
+  std::int64_t termsRunning_ = 0;
 };
 
 }  // namespace
@@ -78,8 +117,15 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
   if (!methodChosen) ShowMessage("метод не выбран");
   if (integrand == nullptr || !methodChosen) return;
 
+  // The sums run off the window's thread, which keeps the window painted meanwhile.
   TComputeProgress progress(integrand, lower, upper, accuracy);
-  const double result = RectangleIntegral(integrand, lower, upper, accuracy, &progress);
+  double result = 0.0;
+  RunInBackground(
+      [&](const std::atomic<bool>& stop) {
+        progress.Watch(stop);
+        result = RectangleIntegral(integrand, lower, upper, accuracy, &progress);
+      },
+      [&progress] { return progress.Progress(); });
   Edit4->SetText(FormatFixed(result, 10, 6, separator));
 }
 

@@ -5,6 +5,7 @@
 
 #include "widgets/Dialogs.h"
 
+class QProgressDialog;
 class QWidget;
 
 // Records every dialog instead of showing it, while the object lives.
@@ -26,3 +27,6 @@ class DialogLog {
 // Saves a picture of the widget's window into the working folder for people to look at;
 // returns the file's path.
 QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// The progress dialog of a running command, when one is shown.
+QProgressDialog* VisibleProgress();

@@ -18,6 +18,13 @@ QString SaveScreenshot(QWidget* widget, const QString& name) {
   return path;
 }
 
+QProgressDialog* VisibleProgress() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress && progress->isVisible())
+      return progress;
+  return nullptr;
+}
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);

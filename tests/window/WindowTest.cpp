@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,14 +10,19 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "integration/RectangleIntegral.h"
+#include "runtime/FormatFixed.h"
 #include "support/GuiTest.h"
+#include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
 #include "window/Unit1.h"
@@ -375,32 +381,223 @@ TEST_F(Compute, ReportsBadInputAndMissingChoices) {
   SaveScreenshot(form->Widget(), "window-result");
 }
 
-// A computation that would take minutes shows its progress and stops when cancelled, leaving
-// the window as it was.
+namespace {
+
+// Counts the events of one type that reach one object.
+class EventCounter : public QObject {
+ public:
+  EventCounter(QObject* target, QEvent::Type type) : type_(type) {
+    target->installEventFilter(this);
+  }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*target*/, QEvent* event) override {
+    if (event->type() == type_) ++count;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+};
+
+// Calls `onDialog` on every poll once the progress dialog shows, until it returns true.
+class ProgressWatch {
+ public:
+  explicit ProgressWatch(std::function<bool(QProgressDialog&)> onDialog)
+      : onDialog_(std::move(onDialog)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QProgressDialog* progress = VisibleProgress();
+      if (progress != nullptr && onDialog_(*progress)) timer_.stop();
+    });
+    timer_.start(20);
+  }
+
+ private:
+  std::function<bool(QProgressDialog&)> onDialog_;
+  QTimer timer_;
+};
+
+// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups).
+const QRegularExpression kProgressText(
+    QString::fromUtf8("^Вычисление: проход (\\d+), вычислено (\\d{1,3}(?:\u00A0\\d{3})*) "
+                      "(слагаемое|слагаемых)$"));
+
+struct CancelRow {
+  const char* how;
+  std::function<void(QProgressDialog&)> cancel;
+};
+
+}  // namespace
+
+// A computation that would take minutes keeps the window painted but deaf to input, shows its
+// progress after a moment, and stops at once when cancelled, leaving the window as it was.
 TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
   SetDecimalSeparator(".");
-  bool seen = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    if (progress == nullptr || !progress->isVisible()) return;
-    watch.stop();
-    seen = true;
-    EXPECT_EQ(progress->windowTitle().toStdString(), TApplication::Title());
-    EXPECT_EQ(progress->labelText().toStdString(), "Идёт вычисление…");
+  const CancelRow rows[] = {
+      {"button",
+       [](QProgressDialog& progress) {
+         auto* cancel = progress.findChild<QPushButton*>();
+         ASSERT_NE(cancel, nullptr);
+         EXPECT_EQ(cancel->text().toStdString(), "Отмена");
+         QTest::mouseClick(cancel, Qt::LeftButton);
+       }},
+      {"Esc", [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
+      {"closing the dialog", [](QProgressDialog& progress) { progress.close(); }},
+  };
+  for (const CancelRow& row : rows) {
+    SCOPED_TRACE(row.how);
+    EventCounter paints(form->Widget(), QEvent::Paint);
+    int polls = 0;
+    int lastValue = -1;
+    int lastPass = 0;
+    QElapsedTimer sinceCancel;
+    ProgressWatch watch([&](QProgressDialog& progress) {
+      ++polls;
+      EXPECT_EQ(progress.windowTitle().toStdString(), TApplication::Title());
+      const QRegularExpressionMatch text = kProgressText.match(progress.labelText());
+      EXPECT_TRUE(text.hasMatch()) << progress.labelText().toStdString();
+      EXPECT_GE(text.captured(1).toInt(), lastPass);
+      lastPass = text.captured(1).toInt();
+      EXPECT_GE(progress.value(), lastValue) << "the bar ran backward";
+      EXPECT_LT(progress.value(), progress.maximum());
+      lastValue = progress.value();
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+      if (polls == 1) {
+        SaveScreenshot(&progress, "progress");
+        // Input to the window is dropped while the sums run: no typing, no second command.
+        QTest::keyClicks(form->Edit1->Widget(), "9");
+        QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+        QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+        EXPECT_EQ(form->Edit1->Text(), "0");
+        EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
+        paints.count = 0;
+        form->Widget()->update();
+        return false;
+      }
+      if (polls < 8) return false;  // a few updates, to see the bar move forward only
+      EXPECT_GT(paints.count, 0) << "the window stopped repainting";
+      sinceCancel.start();
+      row.cancel(progress);
+      return true;
+    });
+    EXPECT_EQ(Run({"0", "1", "1e-12", 1, 0}), "kept");
+    ASSERT_TRUE(sinceCancel.isValid()) << "no progress dialog";
+    EXPECT_LT(sinceCancel.elapsed(), 2000) << "cancelling took too long";
+    EXPECT_GT(lastValue, 0);
+    EXPECT_TRUE(log.dialogs.empty());
+    EXPECT_EQ(VisibleProgress(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    // Pass 30 is predicted, and each pass costs as much as all before it: far from done.
-    EXPECT_LT(progress->value(), progress->maximum() / 10);
-    SaveScreenshot(progress, "progress");
-    auto* cancel = progress->findChild<QPushButton*>();
-    ASSERT_NE(cancel, nullptr);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-  });
-  watch.start(20);
-  EXPECT_EQ(Run({"1", "2", "1e-300", 1, 0}), "kept");
-  EXPECT_TRUE(seen);
-  EXPECT_TRUE(log.dialogs.empty());
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(BackgroundWorkRunning());
+  }
   EXPECT_EQ(Run({"1", "2", "0.01", 0, 0}), "1.490250");
+  EXPECT_EQ(Run({"0", "1", "0.001", 1, 1}), "0.840861");
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+// Short computations look as they always did: no dialog, not even for a moment.
+TEST_F(Compute, AShortComputationShowsNoProgress) {
+  SetDecimalSeparator(".");
+  const Input rows[] = {{"1", "2", "0.01", 0, 0}, {"0", "1", "1e-6", 1, 0}, {"1", "1", "1", 2, 0}};
+  EventCounter shows(qApp, QEvent::Show);
+  for (const Input& in : rows) {
+    SCOPED_TRACE(in.accuracy);
+    Run(in);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      EXPECT_EQ(qobject_cast<QProgressDialog*>(widget), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  // The very number the integrator returns when called in place.
+  EXPECT_EQ(Run({"0", "1", "1e-6", 1, 0}),
+            FormatFixed(RectangleIntegral(IntegrandCos, 0.0, 1.0, 1e-6), 10, 6, "."));
+}
+
+// An error raised in the worker reaches the error box as if computed in place, with no
+// progress dialog left in front of it.
+TEST_F(Compute, ErrorsOfTheWorkerReachTheErrorBox) {
+  SetDecimalSeparator(".");
+  struct Row {
+    Input in;
+    const char* text;
+  };
+  const Row rows[] = {
+      {{"1e150", "2.5e154", "1e-9", 0, 0}, "Floating point overflow."},
+      {{"1", "1", "0.1", 1, 0}, "Invalid floating point operation."},
+      {{"0", "4.9e-324", "1e-9", 1, 0}, "Floating point division by zero."},
+      // The sum passes the double range only at pass 27, after a second here.
+      {{"1", "1.8961504240040985e154", "1e-9", 0, 0}, "Floating point overflow."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    bool progressInFront = false;
+    std::vector<std::string> texts;
+    const TDialogHook outer = SetDialogHook([&](const TDialog& dialog) {
+      texts.push_back(dialog.text);
+      progressInFront = progressInFront || VisibleProgress() != nullptr;
+    });
+    EXPECT_EQ(Run(row.in), "kept");
+    SetDialogHook(outer);
+    EXPECT_EQ(texts, std::vector<std::string>{row.text});
+    EXPECT_FALSE(progressInFront);
+  }
+}
+
+namespace {
+
+struct CloseRow {
+  const char* when;
+  int afterMs;
+};
+
+}  // namespace
+
+// Closing the window mid-computation stops the sums and ends the program at once.
+TEST(MainWindowLoop, ClosingTheWindowDuringAComputationEndsTheProgram) {
+  const CloseRow rows[] = {{"before the progress shows", 150}, {"with the progress shown", 900}};
+  for (const CloseRow& row : rows) {
+    SCOPED_TRACE(row.when);
+    DialogLog log;
+    QElapsedTimer sinceClose;
+    bool progressShown = false;
+    ExpectRunEndsWhen([&](TForm1& form) {
+      QTest::keyClicks(form.Edit1->Widget(), "0");
+      QTest::keyClicks(form.Edit2->Widget(), "1");
+      QTest::keyClicks(form.Edit3->Widget(), "1e-12");
+      form.RadioGroup1->SetItemIndex(1);
+      form.RadioGroup2->SetItemIndex(0);
+      QTimer::singleShot(row.afterMs, [&] {
+        progressShown = VisibleProgress() != nullptr;
+        sinceClose.start();
+        form.Widget()->close();
+      });
+      QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+      EXPECT_EQ(form.Edit4->Text(), "");
+    });
+    ASSERT_TRUE(sinceClose.isValid());
+    EXPECT_LT(sinceClose.elapsed(), 2000) << "the program took too long to end";
+    EXPECT_EQ(progressShown, row.afterMs > 500);
+    EXPECT_EQ(VisibleProgress(), nullptr);
+    EXPECT_FALSE(BackgroundWorkRunning());
+    EXPECT_TRUE(log.dialogs.empty());
+  }
+}
+
+// Not a test: measures the time from "Отмена" to the end of the command in the middle of
+// pass 28, of 2^28 terms. Run it with --gtest_also_run_disabled_tests.
+TEST_F(Compute, DISABLED_MeasureCancelLatency) {
+  SetDecimalSeparator(".");
+  QElapsedTimer sinceCancel;
+  QElapsedTimer inPass;
+  ProgressWatch watch([&](QProgressDialog& progress) {
+    const QRegularExpressionMatch text = kProgressText.match(progress.labelText());
+    if (text.captured(1).toInt() < 28) return false;
+    if (!inPass.isValid()) inPass.start();
+    if (inPass.elapsed() < 300) return false;  // well inside the pass
+    sinceCancel.start();
+    QTest::mouseClick(progress.findChild<QPushButton*>(), Qt::LeftButton);
+    return true;
+  });
+  EXPECT_EQ(Run({"0", "1", "1e-10", 1, 0}), "kept");
+  ASSERT_TRUE(sinceCancel.isValid());
+  std::printf("cancel latency: %lld ms\n", static_cast<long long>(sinceCancel.elapsed()));
 }

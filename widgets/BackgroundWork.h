@@ -1,0 +1,25 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+// What a long command shows of itself, read on the window's thread from state that its work
+// publishes through atomics or a mutex.
+struct TWorkProgress {
+  std::string text;
+  double fraction = 0.0;  // share done, 0 to 1
+};
+
+// Runs `work` on a thread of its own while the window's thread waits in an event loop that
+// keeps every window painted but passes no input to them, so no other command can start.
+// Work that lasts more than half a second shows a progress dialog (the application title as
+// caption, `progress()` polled ten times a second, a button "Отмена"). "Отмена", Esc, closing
+// the dialog or closing one of the blocked windows sets `stop`, which the work must read often
+// and then end. Returns once the work has ended and its thread is joined. Rethrows what the
+// work threw; raises EAbort when it was stopped. `work` must not touch Qt.
+void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& work,
+                     const std::function<TWorkProgress()>& progress);
+
+// True while RunInBackground waits; commands that arrive then are dropped.
+bool BackgroundWorkRunning();
