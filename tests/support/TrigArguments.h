@@ -38,8 +38,9 @@ inline const char* Name(TKind kind) {
   return "";
 }
 
+// Steps the bit pattern; unsigned, so that stepping below -0.0 wraps instead of overflowing.
 inline double Ulps(double x, std::int64_t m) {
-  return std::bit_cast<double>(std::bit_cast<std::int64_t>(x) + m);
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(m));
 }
 
 inline std::vector<double> EdgeValues() {
