@@ -206,7 +206,17 @@ TBlock PickBlock() {
 const TBlock FastBlock = PickBlock();
 
 void FillUndecided(const double* x, double* y, int count, TIntegrand exact) {
-  for (int i = 0; i < count; ++i)
+  // About one value in 170 is undecided: skip eight at a time when none is (vector compares).
+  constexpr int kGroup = 8;
+  int i = 0;
+  for (; i + kGroup <= count; i += kGroup) {
+    bool any = false;
+    for (int k = 0; k < kGroup; ++k) any |= std::isnan(y[i + k]);
+    if (!any) continue;
+    for (int k = i; k < i + kGroup; ++k)
+      if (std::isnan(y[k])) y[k] = exact(x[k]);
+  }
+  for (; i < count; ++i)
     if (std::isnan(y[i])) y[i] = exact(x[i]);
 }
 
