@@ -81,13 +81,33 @@ struct TDoubleDouble {
   double n;
 };
 
-// cos(x − shift·π/128) in double-double, before any decision.
-template <bool kFma>
-[[gnu::always_inline]] inline TDoubleDouble Evaluate(double x, std::uint64_t shift) {
-  const double shifted = x * kInvStep + kShifter;
-  const double n = shifted - kShifter;
-  const std::uint64_t j = (std::bit_cast<std::uint64_t>(shifted) + shift) & 255;
+// cos and sin of the multiple of π/128 nearest x: A = cos, B = sin, each as hi + lo.
+struct TRow {
+  double aHi, aLo, bHi, bLo;
+};
+
+[[gnu::always_inline]] inline double Shifted(double x) {
+  return x * kInvStep + kShifter;
+}
+
+// The table row of x: its multiple of π/128, modulo a whole turn.
+[[gnu::always_inline]] inline std::uint64_t RowIndex(double shifted, std::uint64_t shift) {
+  return (std::bit_cast<std::uint64_t>(shifted) + shift) & 255;
+}
+
+[[gnu::always_inline]] inline TRow ReadRow(std::uint64_t j) {
   const std::uint64_t jSine = (j + 256 - 64) & 255;
+  return {kCosHi[j], kCosLo[j], kCosHi[jSine], kCosLo[jSine]};
+}
+
+// cos(x − shift·π/128) in double-double, before any decision; `row` is x's row when the
+// caller has it (the same for every x of the block), else it is read here.
+template <bool kFma>
+[[gnu::always_inline]] inline TDoubleDouble Evaluate(double x, std::uint64_t shift,
+                                                     const TRow* row = nullptr) {
+  const double shifted = Shifted(x);
+  const double n = shifted - kShifter;
+  const std::uint64_t j = RowIndex(shifted, shift);
 
   // t = x − n·π/128: n·kStep1 and n·kStep2 are exact, and so is x − n·kStep1.
   double s, sErr, th, tl;
@@ -103,8 +123,8 @@ template <bool kFma>
                                                                       t2 * 0x1.71de3a556c734p-19)));
 
   // A·(1 − q) − B·(t − t·p); the leading A − B·th exactly, the rest, small, in double.
-  const double aHi = kCosHi[j], aLo = kCosLo[j];
-  const double bHi = kCosHi[jSine], bLo = kCosLo[jSine];
+  const TRow r = row != nullptr ? *row : ReadRow(j);
+  const double aHi = r.aHi, aLo = r.aLo, bHi = r.bHi, bLo = r.bLo;
   double prod, prodErr, h, hErr;
   TwoProduct<kFma>(bHi, th, prod, prodErr);
   TwoSum(aHi, -prod, h, hErr);
@@ -129,6 +149,18 @@ template <bool kFma>
 template <bool kFma>
 [[gnu::always_inline]] inline void Block(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift) {
+  // The abscissas of a block in a long pass are so close that they share one row: reading it
+  // once instead of gathering it lane by lane saves much of the work. Same values either way.
+  if (count > 0) {
+    const std::uint64_t j0 = RowIndex(Shifted(x[0]), shift);
+    std::uint64_t differ = 0;
+    for (int i = 0; i < count; ++i) differ |= RowIndex(Shifted(x[i]), shift) ^ j0;
+    if (differ == 0) {
+      const TRow row = ReadRow(j0);
+      for (int i = 0; i < count; ++i) y[i] = Decide(x[i], Evaluate<kFma>(x[i], shift, &row));
+      return;
+    }
+  }
   for (int i = 0; i < count; ++i) y[i] = Decide(x[i], Evaluate<kFma>(x[i], shift));
 }
 
@@ -174,7 +206,17 @@ TBlock PickBlock() {
 const TBlock FastBlock = PickBlock();
 
 void FillUndecided(const double* x, double* y, int count, TIntegrand exact) {
-  for (int i = 0; i < count; ++i)
+  // About one value in 170 is undecided: skip eight at a time when none is (vector compares).
+  constexpr int kGroup = 8;
+  int i = 0;
+  for (; i + kGroup <= count; i += kGroup) {
+    bool any = false;
+    for (int k = 0; k < kGroup; ++k) any |= std::isnan(y[i + k]);
+    if (!any) continue;
+    for (int k = i; k < i + kGroup; ++k)
+      if (std::isnan(y[k])) y[k] = exact(x[k]);
+  }
+  for (; i < count; ++i)
     if (std::isnan(y[i])) y[i] = exact(x[i]);
 }
 

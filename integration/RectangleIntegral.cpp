@@ -22,8 +22,6 @@ constexpr double kStepCountLimit = 0x1p31;
 constexpr int kMaxPasses = 31;
 // A helper thread costs tens of microseconds to start: worth it only from passes this long.
 constexpr std::int64_t kHelperFromTerms = std::int64_t{1} << 17;
-// A change below this many times the accuracy makes the next pass likely the last.
-constexpr double kLikelyLastChange = 2.0;
 
 struct TPlan {
   double h;
@@ -46,10 +44,11 @@ bool EndsTheCall(const TPassSum& pass, double sign, double sPrev, double accurac
   return std::isinf(change) || std::fabs(change) < accuracy;
 }
 
-// One call's passes, shared by the calling thread and at most one helper. Passes are handed
-// out in order to whichever thread is free; whoever finishes a pass updates how far the
-// outcome is known, so that passes beyond it are dropped at once. Only the calling thread
-// reports to the observer's PassDone, in order.
+// One call's passes, shared by the calling thread and at most one helper. The calling thread
+// takes the first pass not yet taken; the helper takes the pass predicted to be the last,
+// which alone lasts about as long as all the passes before it together. Whoever finishes a
+// pass updates how far the outcome is known, so that passes beyond it are dropped at once.
+// Only the calling thread reports to the observer's PassDone, in order.
 class TPassRunner {
  public:
   TPassRunner(TIntegrand f, double lower, double upper, double accuracy, double sign,
@@ -80,7 +79,12 @@ class TPassRunner {
   }
 
   ~TPassRunner() {
-    lastWanted_.store(0);
+    {
+      std::lock_guard lock(mutex_);
+      lastWanted_.store(0);
+      finished_ = true;
+    }
+    changed_.notify_all();
     if (helper_.joinable()) helper_.join();
   }
 
@@ -90,7 +94,7 @@ class TPassRunner {
       // Work on the first open pass until this one is known, then report it.
       std::unique_lock lock(mutex_);
       while (slots_[pass].state != TState::Done && slots_[pass].state != TState::Failed) {
-        const int mine = Claim();
+        const int mine = Claim(false);
         if (mine == 0) {
           changed_.wait(lock);
           continue;
@@ -117,11 +121,17 @@ class TPassRunner {
   }
 
  private:
-  // The next pass nobody has taken, or 0; under the lock.
-  int Claim() {
-    if (nextOpen_ > lastWanted_.load() || nextOpen_ > likelyLast_) return 0;
-    slots_[nextOpen_].state = TState::Running;
-    return nextOpen_++;
+  // The pass this thread should run next, or 0 for none yet; under the lock.
+  int Claim(bool helper) {
+    const int limit = std::min(lastWanted_.load(), predictedLast_);
+    int pick = 1;
+    while (pick <= limit && slots_[pick].state != TState::Open) ++pick;
+    if (pick > limit) return 0;
+    if (helper && known_ >= 2 && predictedLast_ <= limit &&
+        slots_[predictedLast_].state == TState::Open)
+      pick = predictedLast_;
+    slots_[pick].state = TState::Running;
+    return pick;
   }
 
   void StartHelper() {
@@ -132,9 +142,15 @@ class TPassRunner {
     }
   }
 
+  // Until the call ends: a later prediction may hand out more passes.
   void HelpOut() {
     std::unique_lock lock(mutex_);
-    for (int pass; (pass = Claim()) != 0;) {
+    while (!finished_) {
+      const int pass = Claim(true);
+      if (pass == 0) {
+        changed_.wait(lock);
+        continue;
+      }
       lock.unlock();
       Compute(pass);
       lock.lock();
@@ -161,10 +177,16 @@ class TPassRunner {
       ++known_;
       const double sPrev = knownSum_;
       if (EndsTheCall(slots_[known_].sum, sign_, sPrev, accuracy_, knownSum_)) Want(known_);
-      // The change roughly halves from pass to pass: when the next pass will likely meet the
-      // accuracy, do not start the one after it ahead (it would take the core for nothing).
-      likelyLast_ =
-          std::fabs(knownSum_ - sPrev) < kLikelyLastChange * accuracy_ ? known_ + 1 : kMaxPasses;
+      // The change roughly halves from pass to pass: the first pass whose change should fall
+      // below the accuracy is likely the last; none after it is started ahead (it would take
+      // the core for nothing) until a later change says otherwise.
+      if (known_ >= 2) {
+        int last = known_ + 1;
+        for (double c = std::fabs(knownSum_ - sPrev) / 2.0; !(c < accuracy_) && last < kMaxPasses;
+             c /= 2.0)
+          ++last;
+        predictedLast_ = last;
+      }
     }
     changed_.notify_all();
   }
@@ -181,10 +203,11 @@ class TPassRunner {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::array<TSlot, kMaxPasses + 2> slots_{};  // by pass number, from 1
-  int nextOpen_ = 1;
-  int known_ = 0;                // passes 1..known_ passed the stopping test in order (and go on)
-  int likelyLast_ = kMaxPasses;  // passes beyond it are not started while it stands
-  double knownSum_ = 0.0;        // the signed sum of pass known_
+  int known_ = 0;  // passes 1..known_ passed the stopping test in order (and go on)
+  // The likely last pass, taken first by the helper; none beyond it is started while it stands.
+  int predictedLast_ = kMaxPasses;
+  bool finished_ = false;  // the call is over: the helper leaves
+  double knownSum_ = 0.0;  // the signed sum of pass known_
   // Passes beyond this one are not needed; read by running passes at every poll.
   std::atomic<int> lastWanted_{kMaxPasses};
   std::thread helper_;

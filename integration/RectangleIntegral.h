@@ -19,8 +19,8 @@ class TPassObserver {
   virtual bool StopRequested(int /*pass*/, std::int64_t /*termsDone*/) { return false; }
 };
 
-// Two: long passes run two at a time, pass k + 1 on a helper thread beside pass k, and the
-// pass run ahead is dropped when the call ends. Single: every pass on the calling thread.
+// Two: long passes run two at a time, the one predicted to be the last on a helper thread
+// beside those before it, and a pass run ahead is dropped when the call ends. Single: every pass on the calling thread.
 // The result, the passes reported and the errors are the same.
 enum class TPassThreads { Two, Single };
 

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -45,25 +46,32 @@ class TComputeProgress : public TPassObserver {
     estimate_.PassDone(pass, sum);
     passesDone_ = pass;
     termsBefore_ += terms;
-    termsRunning_ = 0;
+    ahead_[static_cast<std::size_t>(pass)] = 0;
   }
   bool StopRequested(int pass, std::int64_t termsDone) override {
     {
       const std::lock_guard lock(mutex_);
-      // A pass computed ahead of the running one is not counted until it is the running one.
-      if (pass == passesDone_ + 1) termsRunning_ = std::max(termsRunning_, termsDone);
+      // Every pass not yet reported counts: the helper thread starts with the likely last one,
+      // about half of the work, long before the passes in order reach it.
+      if (pass > passesDone_) {
+        std::int64_t& done = ahead_[static_cast<std::size_t>(pass)];
+        done = std::max(done, termsDone);
+      }
     }
     return stop_ != nullptr && stop_->load(std::memory_order_relaxed);
   }
 
   TWorkProgress Progress() {
     const std::lock_guard lock(mutex_);
-    const std::int64_t terms = termsBefore_ + termsRunning_;
+    std::int64_t running = 0;
+    for (std::size_t p = static_cast<std::size_t>(passesDone_) + 1; p < ahead_.size(); ++p)
+      running += ahead_[p];
+    const std::int64_t terms = termsBefore_ + running;
     // "1 слагаемое", "21 слагаемое", but "11 слагаемых", "2 слагаемых".
     const bool one = terms % 10 == 1 && terms % 100 != 11;
     return {"Вычисление: проход " + std::to_string(passesDone_ + 1) + ", вычислено " +
                 GroupedDigits(terms) + (one ? " слагаемое" : " слагаемых"),
-            estimate_.Fraction(termsRunning_)};
+            estimate_.Fraction(running)};
   }
 
  private:
@@ -72,7 +80,7 @@ class TComputeProgress : public TPassObserver {
   TProgressEstimate estimate_;
   int passesDone_ = 0;
   std::int64_t termsBefore_ = 0;
-  std::int64_t termsRunning_ = 0;
+  std::array<std::int64_t, 32> ahead_{};  // terms done in passes 1..31 not yet reported
 };
 
 }  // namespace

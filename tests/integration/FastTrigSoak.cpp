@@ -68,6 +68,11 @@ void Run(std::int64_t blocks, std::uint64_t seed, TResult& out) {
       Fill(kind, sine, rng, x.data(), kBlock);
       Check(sine, x.data(), kBlock, out.byKind[sine][KindIndex(kind)]);
       if (b % 256 == 0) MeasureErrors(sine, x.data(), kBlock, out);
+      // One block in ten more: runs as a pass makes them.
+      if (b % 10 == 0) {
+        Fill(TKind::PassRuns, sine, rng, x.data(), kBlock);
+        Check(sine, x.data(), kBlock, out.byKind[sine][KindIndex(TKind::PassRuns)]);
+      }
     }
   }
 }

@@ -3,9 +3,10 @@
 // Arguments that stress the fast cosine and sine: random ones of every magnitude, ones next to
 // multiples of π/2 and of the table step π/128 (deepest cancellation), ones whose value lies
 // right at the fast path's decision boundary, and the edge values (±0, subnormals, range limits,
-// infinities, NaN).
+// infinities, NaN), and runs of abscissas as a pass makes them.
 #include <quadmath.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -15,10 +16,18 @@
 
 namespace trig_arguments {
 
-enum class TKind { Typical, AnyMagnitude, NearQuarterTurns, NearTableSteps, AtDecision, Edge };
-inline constexpr TKind kKinds[] = {TKind::Typical,        TKind::AnyMagnitude,
-                                   TKind::NearTableSteps, TKind::NearQuarterTurns,
-                                   TKind::AtDecision,     TKind::Edge};
+enum class TKind {
+  Typical,
+  AnyMagnitude,
+  NearQuarterTurns,
+  NearTableSteps,
+  AtDecision,
+  Edge,
+  PassRuns
+};
+inline constexpr TKind kKinds[] = {
+    TKind::Typical,    TKind::AnyMagnitude, TKind::NearTableSteps, TKind::NearQuarterTurns,
+    TKind::AtDecision, TKind::Edge,         TKind::PassRuns};
 
 inline const char* Name(TKind kind) {
   switch (kind) {
@@ -34,11 +43,13 @@ inline const char* Name(TKind kind) {
       return "at the decision boundary";
     case TKind::Edge:
       return "edge values";
+    case TKind::PassRuns:
+      return "runs x, x + h, ...";
   }
   return "";
 }
 
-// Steps the bit pattern; unsigned, so that stepping below -0.0 wraps instead of overflowing.
+// m representations away; in unsigned arithmetic, which wraps instead of overflowing.
 inline double Ulps(double x, std::int64_t m) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(m));
 }
@@ -103,6 +114,23 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
         const __float128 bound = static_cast<__float128>(0x1.81p-62) * (1 + unit(rng) / 32);
         const __float128 target = (midpoint + (side(rng) ? bound : -bound)) * (f < 0 ? -1 : 1);
         x[i] = slope == 0 ? x0 : static_cast<double>(x0 + (target - f) / slope);
+      }
+      return;
+    }
+    case TKind::PassRuns: {
+      // What a pass asks for: x advanced by repeated addition of a small step, so that a whole
+      // block usually shares one table row (read once) and sometimes crosses into the next.
+      // Runs start anywhere in the fast range or next to a zero of the result.
+      std::uniform_int_distribution<int> e(-64, -12), k(-40000, 40000), start(0, 3);
+      for (int i = 0; i < n;) {
+        double x0 = std::ldexp(unit(rng), 16);
+        if (start(rng) == 0) x0 = Ulps(static_cast<double>(k(rng) * (pi / 2)), -300);
+        const double h = std::ldexp(1.0 + std::fabs(unit(rng)), e(rng));
+        const int run = std::min(n - i, 16 << start(rng) * 4);
+        for (int r = 0; r < run; ++r, ++i) {
+          x[i] = x0;
+          x0 = x0 + h;
+        }
       }
       return;
     }
