@@ -147,7 +147,9 @@ TEST(PassThreads, StopWithinALongPass) {
       return done >= at;
     }
   };
-  const std::size_t threadsBefore = ThreadCount();
+  // Sanitizer runtimes start a thread of their own when the process starts its first one.
+  std::thread([] {}).join();
+  const std::size_t threadsBefore = ThreadCountSettled(1);
   for (const TPassThreads threads : {TPassThreads::Single, TPassThreads::Two}) {
     for (const int pass : {20, 21}) {  // on either thread
       StopAt stop(pass, std::int64_t{1} << 18);
