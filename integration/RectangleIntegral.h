@@ -20,8 +20,8 @@ class TPassObserver {
 };
 
 // Two: long passes run two at a time, the one predicted to be the last on a helper thread
-// beside those before it, and a pass run ahead is dropped when the call ends. Single: every pass on the calling thread.
-// The result, the passes reported and the errors are the same.
+// beside those before it, and a pass run ahead is dropped when the call ends. Single: every pass on
+// the calling thread. The result, the passes reported and the errors are the same.
 enum class TPassThreads { Two, Single };
 
 // An accuracy of 0 or below can never be met.
