@@ -16,7 +16,9 @@
 #include "desktop/DesktopIdentity.h"
 
 // Readable failure messages; found by argument-dependent lookup, hence in QString's namespace.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 

@@ -36,9 +36,9 @@ constexpr double kDenormal = std::numeric_limits<double>::denorm_min();
 TEST(RectangleIntegral, PassSumsOfXOnOneToTwo) {
   PassLog log;
   const double result = RectangleIntegral(IntegrandX, 1.0, 2.0, 0.01, &log);
-  const std::vector<double> expected = {0.5,           0.9375,         1.203125,
-                                        1.34765625,    1.4228515625,   1.461181640625,
-                                        1.48052978515625, 1.4902496337890625};
+  const std::vector<double> expected = {
+      0.5,          0.9375,         1.203125,         1.34765625,
+      1.4228515625, 1.461181640625, 1.48052978515625, 1.4902496337890625};
   EXPECT_EQ(log.sums, expected);
   EXPECT_EQ(result, 1.4902496337890625);
   // Pass k evaluates 2^k − 1 terms afresh.
