@@ -10,6 +10,7 @@
 
 #include "integration/ProgressEstimate.h"
 #include "integration/RectangleIntegral.h"
+#include "runtime/FormatCount.h"
 #include "runtime/FormatFixed.h"
 #include "runtime/StrToFloat.h"
 #include "widgets/BackgroundWork.h"
@@ -20,16 +21,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// "16 777 215": digits in groups of three, joined by no-break spaces.
-std::string GroupedDigits(std::int64_t n) {
-  std::string digits = std::to_string(n);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += "\u00A0";
-    grouped += digits[i];
-  }
-  return grouped;
-}
+constexpr const char* kNoBreakSpace = "\u00A0";  // keeps a count on one line
 
 // A running integral as the window shows it, and its stop request. The integrator reports
 // from its own threads (StopRequested possibly from two at once); the window's thread reads
@@ -69,8 +61,8 @@ class TComputeProgress : public TPassObserver {
     const std::int64_t terms = termsBefore_ + running;
     // "1 слагаемое", "21 слагаемое", but "11 слагаемых", "2 слагаемых".
     const bool one = terms % 10 == 1 && terms % 100 != 11;
-    return {"Вычисление: проход " + std::to_string(passesDone_ + 1) + ", вычислено " +
-                GroupedDigits(terms) + (one ? " слагаемое" : " слагаемых"),
+    return {"Вычисление: проход " + FormatCount(passesDone_ + 1, kNoBreakSpace) + ", вычислено " +
+                FormatCount(terms, kNoBreakSpace) + (one ? " слагаемое" : " слагаемых"),
             estimate_.Fraction(running)};
   }
 
