@@ -19,31 +19,18 @@ void Poll(int pass, std::int64_t done, TPassObserver* observer,
   if (observer != nullptr && observer->StopRequested(pass, done)) throw EAbort();
 }
 
-TPassSum AnyIntegrand(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
-                      TPassObserver* observer, const std::atomic<int>* lastWanted) {
+// One term after the other; `value` is the integrand, inlined where the compiler can see it
+// (for f(x) = x only the two dependent additions are left).
+template <class Value>
+TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pass,
+                TPassObserver* observer, const std::atomic<int>* lastWanted) {
   double s = 0.0;
   double x = lower;
   for (std::int64_t done = 0; done < terms;) {
     const std::int64_t end = std::min(terms, done + kTermsPerPoll);
     for (; done < end; ++done) {
-      s = s + f(x) * h;  // S ← S + f(x)·h, each operation rounded to double
-      x = x + h;         // never lower + i·h: the abscissa's rounding is part of the result
-    }
-    Poll(pass, done, observer, lastWanted);
-  }
-  return {s, x};
-}
-
-// f(x) = x inline: the two dependent additions are all that is left.
-TPassSum Identity(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
-                  const std::atomic<int>* lastWanted) {
-  double s = 0.0;
-  double x = lower;
-  for (std::int64_t done = 0; done < terms;) {
-    const std::int64_t end = std::min(terms, done + kTermsPerPoll);
-    for (; done < end; ++done) {
-      s = s + x * h;
-      x = x + h;
+      s = s + value(x) * h;  // S ← S + f(x)·h, each operation rounded to double
+      x = x + h;             // never lower + i·h: the abscissa's rounding is part of the result
     }
     Poll(pass, done, observer, lastWanted);
   }
@@ -89,10 +76,11 @@ TPassSum Trigonometric(void (*block)(const double*, double*, int), double lower,
 
 TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
-  if (f == IntegrandX) return Identity(lower, h, terms, pass, observer, lastWanted);
+  if (f == IntegrandX)
+    return Serial([](double x) { return x; }, lower, h, terms, pass, observer, lastWanted);
   if (f == IntegrandCos)
     return Trigonometric(CosineBlock, lower, h, terms, pass, observer, lastWanted);
   if (f == IntegrandSin)
     return Trigonometric(SineBlock, lower, h, terms, pass, observer, lastWanted);
-  return AnyIntegrand(f, lower, h, terms, pass, observer, lastWanted);
+  return Serial(f, lower, h, terms, pass, observer, lastWanted);
 }
