@@ -198,7 +198,7 @@ template <bool kFma, bool kReduced>
 // The block's origin, reduced exactly once for all its abscissas, if its first is large.
 TBase BaseOf(double x0) {
   TBase base;
-  if (!(std::fabs(x0) >= kLarge && std::fabs(x0) < kUnreduced)) return base;
+  if (!(std::fabs(x0) >= kLarge && std::fabs(x0) < kUnreduced)) return base;  // see Reducible
   const TReduced r = ReduceByTableSteps(x0);
   base.origin = x0;
   base.t0h = r.th;
@@ -207,18 +207,32 @@ TBase BaseOf(double x0) {
   return base;
 }
 
+// Large abscissas share a reduced origin while they lie within kNear of it: a long pass's block
+// in one piece, scattered ones each on their own (a reduction apiece, still far below the exact
+// path's cost).
+[[gnu::always_inline]] inline bool Reducible(double x) {
+  return std::fabs(x) >= kLarge && std::fabs(x) < kUnreduced;
+}
+
 template <bool kFma>
 [[gnu::always_inline]] inline void Block(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift) {
-  if (count <= 0) return;
-  const TBase base = BaseOf(x[0]);
-  if (base.origin != 0.0)
-    Lanes<kFma, true>(x, y, count, shift, base);
-  else
-    Lanes<kFma, false>(x, y, count, shift, base);
+  for (int start = 0, end; start < count; start = end) {
+    const TBase base = BaseOf(x[start]);
+    end = start + 1;
+    if (base.origin != 0.0) {
+      while (end < count && std::fabs(x[end] - base.origin) < kNear) ++end;
+      Lanes<kFma, true>(x + start, y + start, end - start, shift, base);
+    } else {
+      while (end < count && !Reducible(x[end])) ++end;
+      Lanes<kFma, false>(x + start, y + start, end - start, shift, base);
+    }
+  }
 }
 
 // One version per vector width, chosen once by what the processor has; they give the same.
+// Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
+#if defined(__x86_64__)
 [[gnu::target("avx512f,fma")]] void BlockAvx512(const double* x, double* y, int count,
                                                 std::uint64_t shift) {
   Block<true>(x, y, count, shift);
@@ -228,6 +242,8 @@ template <bool kFma>
                                            std::uint64_t shift) {
   Block<true>(x, y, count, shift);
 }
+
+#endif
 
 void BlockBaseline(const double* x, double* y, int count, std::uint64_t shift) {
   Block<false>(x, y, count, shift);
@@ -243,15 +259,23 @@ struct TVariant {
 
 // Widest first.
 const TVariant kVariants[] = {
+#if defined(__x86_64__)
     {"avx512", BlockAvx512,
      [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
     {"avx2", BlockAvx2,
      [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
+#endif
     {"baseline", BlockBaseline, [] { return true; }},
 };
 
-TBlock PickBlock() {
+void CpuInit() {
+#if defined(__x86_64__)
   __builtin_cpu_init();
+#endif
+}
+
+TBlock PickBlock() {
+  CpuInit();
   for (const TVariant& v : kVariants)
     if (v.supported()) return v.block;
   return BlockBaseline;
@@ -308,7 +332,7 @@ bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
 }
 
 std::vector<std::string> FastTrigVariants() {
-  __builtin_cpu_init();
+  CpuInit();
   std::vector<std::string> names;
   for (const TVariant& v : kVariants)
     if (v.supported()) names.emplace_back(v.name);

@@ -1,9 +1,9 @@
 #include "runtime/StrToFloat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <bit>
 #include <limits>
 #include <string>
 #include <vector>
@@ -247,7 +247,7 @@ double ToDouble(const Rounded64& r) {
   // Bits to drop: 11, or more where the double's grid is coarser (2^-1074 at the least).
   const std::int64_t drop = std::max<std::int64_t>(11, -1074 - r.exponent);
   const double tiny = std::numeric_limits<double>::denorm_min();
-  if (drop > 64) return 0.0;  // below 2^-1075
+  if (drop > 64) return 0.0;                                                     // below 2^-1075
   if (drop == 64) return r.significand > (std::uint64_t{1} << 63) ? tiny : 0.0;  // halfway: even
   const std::uint64_t kept = r.significand >> drop;
   const std::uint64_t rest = r.significand & ((std::uint64_t{1} << drop) - 1);
