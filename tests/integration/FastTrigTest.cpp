@@ -14,7 +14,7 @@ namespace {
 
 // A bounded sample of every kind, each value compared with the exact path (itself compared
 // with MPFR by mpfr_tests on the host); `fast_trig_soak` runs as many as asked.
-void ExpectEqualsExactPath(int perKind) {
+void ExpectEqualsExactPath(int perKind, bool checkFallbacks) {
   constexpr int kBlock = 4096;
   for (const bool sine : {false, true}) {
     for (const TKind kind : kKinds) {
@@ -33,7 +33,8 @@ void ExpectEqualsExactPath(int perKind) {
       // large ones, the value is 0 without it) and pass abscissas (a quarter of the runs start
       // next to a zero of the result, where it declines).
       const int percent = kind == TKind::Typical ? 1 : kind == TKind::Large ? 3 : 10;
-      if (kind == TKind::Typical || kind == TKind::Large || kind == TKind::PassRuns) {
+      if (checkFallbacks &&
+          (kind == TKind::Typical || kind == TKind::Large || kind == TKind::PassRuns)) {
         EXPECT_LT(tally.fallbacks * 100, tally.arguments * percent) << Name(kind);
       }
     }
@@ -44,9 +45,10 @@ void ExpectEqualsExactPath(int perKind) {
 
 TEST(FastTrig, EqualsTheExactPath) {
 #ifdef INTEGRAL_EMULATED
-  ExpectEqualsExactPath(16'384);  // under an emulator, a sample of every kind
+  // Under an emulator, a sample of every kind: the bits count, the fallback rate is the host's.
+  ExpectEqualsExactPath(16'384, false);
 #else
-  ExpectEqualsExactPath(131'072);
+  ExpectEqualsExactPath(131'072, true);
 #endif
 }
 
