@@ -12,9 +12,9 @@
 // How the fast value is known to round like the exact one (ExactTrig.h):
 //  - x = n·π/128 + t, |t| <= π/256 (1 + 2^-28). Below 2^16 n comes from x itself; from 2^16 on,
 //    a block is taken relative to its first abscissa x0 = N·π/128 + t0 (reduced exactly, t0 as a
-//    double-double within 2^-110): x = x0 + d with d exact (Sterbenz: |d| < 2^15 <= |x0| / 2),
-//    n = N + n'. π/128 is held in 115 bits and n' < 2^22, so n'·kStep1 and d − n'·kStep1 are
-//    exact and |t − (th + tl)| < 2^-95.
+//    double-double within 2^-110): x = x0 + d with d exact (Sterbenz: |d| <= |x0| / 2) and
+//    |d| < 2^16, n = N + n'. π/128 is held in 115 bits and n' < 2^22, so n'·kStep1 and d −
+//    n'·kStep1 are exact and |t − (th + tl)| < 2^-95.
 //  - cos x = A·cos t − B·sin t with A = cos(nπ/128), B = sin(nπ/128) from a double-double
 //    table, cos t and sin t from Taylor polynomials (truncation below 2^-70 relative).
 //  - Away from the zeros of the cosine |cos x| >= sin(π/256) > 2^-6.4; at the table's zeros
@@ -37,10 +37,11 @@ constexpr double kShifter = 0x1.8p52;       // x + kShifter − kShifter rounds 
 constexpr double kSplitter = 0x1p27 + 1.0;  // Veltkamp's split of a double into two halves
 // Below kTiny the exact path answers (the relative accuracy would be lost in underflow); up to
 // kLarge n comes from x itself, from there on from the block's first abscissa, for the
-// abscissas within kNear of it (|n'| < 2^22, exact difference), up to kUnreduced.
+// abscissas within kNear of it (|n'| < 2^22) and half its magnitude (exact difference), up to
+// kUnreduced.
 constexpr double kTiny = 0x1p-900;
 constexpr double kLarge = 0x1p16;
-constexpr double kNear = 0x1p15;
+constexpr double kNear = 0x1p16;
 constexpr double kUnreduced = 0x1p63;
 // At a zero of the result, t below this is too close to lose no relative accuracy.
 constexpr double kNearZero = 0x1p-28;
@@ -156,6 +157,12 @@ template <bool kFma, bool kReduced>
   return v;
 }
 
+// Whether x lies close enough to the block's origin to be reduced from it, exactly.
+[[gnu::always_inline]] inline bool Near(double x, const TBase& base) {
+  const double d = std::fabs(x - base.origin);
+  return (d < kNear) & (d <= 0.5 * std::fabs(base.origin));
+}
+
 // The double that every value within the error bound of v rounds to, or NaN.
 template <bool kReduced>
 [[gnu::always_inline]] inline double Decide(double x, const TBase& base, const TDoubleDouble& v) {
@@ -167,8 +174,7 @@ template <bool kReduced>
   // Only x itself, unreduced, is exact enough right at a zero of the result.
   const bool atZero =
       ((v.j & 127) == 64) & (kReduced | (v.n != 0.0)) & (std::fabs(v.th) < kNearZero);
-  const bool inRange = kReduced ? (std::fabs(x - base.origin) < kNear) & (ax < kUnreduced)
-                                : (ax >= kTiny) & (ax < kLarge);
+  const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
   const bool decided = inRange & (below == above) & !atZero;
   return decided ? below : std::numeric_limits<double>::quiet_NaN();
 }
@@ -217,11 +223,22 @@ TBase BaseOf(double x0) {
 template <bool kFma>
 [[gnu::always_inline]] inline void Block(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift) {
+  if (count <= 0) return;
+  // The usual block in one piece, checked without a branch per lane.
+  const TBase first = BaseOf(x[0]);
+  bool apart = false;
+  if (first.origin != 0.0) {
+    for (int i = 0; i < count; ++i) apart |= !Near(x[i], first);
+    if (!apart) return Lanes<kFma, true>(x, y, count, shift, first);
+  } else {
+    for (int i = 0; i < count; ++i) apart |= Reducible(x[i]);
+    if (!apart) return Lanes<kFma, false>(x, y, count, shift, first);
+  }
   for (int start = 0, end; start < count; start = end) {
     const TBase base = BaseOf(x[start]);
     end = start + 1;
     if (base.origin != 0.0) {
-      while (end < count && std::fabs(x[end] - base.origin) < kNear) ++end;
+      while (end < count && Near(x[end], base)) ++end;
       Lanes<kFma, true>(x + start, y + start, end - start, shift, base);
     } else {
       while (end < count && !Reducible(x[end])) ++end;
