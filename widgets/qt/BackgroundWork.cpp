@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "runtime/Exceptions.h"
-#include "widgets/QtText.h"
 #include "widgets/TApplication.h"
+#include "widgets/qt/QtText.h"
 
 namespace {
 
