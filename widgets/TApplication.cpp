@@ -7,10 +7,14 @@
 #include "runtime/Exceptions.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/QtStart.h"
 #include "widgets/QtText.h"
 
 TApplication::TApplication(int& argc, char** argv) {
-  if (QCoreApplication::instance() == nullptr) ownQt_ = std::make_unique<QApplication>(argc, argv);
+  if (QCoreApplication::instance() == nullptr) {
+    ownQt_ = StartQt(argc, argv);
+    LoadQtTranslations();
+  }
   // The loop ends when the main form closes, not when some last window does.
   QApplication::setQuitOnLastWindowClosed(false);
   ReadFormatSettings();
