@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include "widgets/QtText.h"
@@ -41,6 +42,8 @@ void ShowDialog(const TDialog& dialog) {
   TMessageBox box(dialog.icon == TDialogIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                   ToQString(dialog.caption), ToQString(dialog.text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  // Qt's translations would rename the button; it reads "OK" in every language.
+  box.button(QMessageBox::Ok)->setText("OK");
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "runtime/Exceptions.h"
@@ -300,6 +302,20 @@ TEST(FormatSettings, ReadAgainWhenTheLocaleChanges) {
   QEvent change(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &change);
   EXPECT_EQ(DecimalSeparator(), system);
+}
+
+// Qt's own texts follow the locale (Russian under ru_RU, where this test runs a second time);
+// the dialogs' button still reads "OK" (checked with the real boxes above).
+TEST(QtTranslations, ContextMenuFollowsTheLocale) {
+  QLineEdit edit;
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  ASSERT_FALSE(menu->actions().isEmpty());
+  const QString undo = menu->actions().front()->text();
+  const char* language = std::getenv("EXPECTED_QT_LANGUAGE");
+  if (language != nullptr && std::string(language) == "ru")
+    EXPECT_TRUE(undo.startsWith(QString::fromUtf8("&Отменить"))) << undo.toStdString();
+  else
+    EXPECT_TRUE(undo.startsWith("&Undo")) << undo.toStdString();
 }
 
 // The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.
