@@ -418,13 +418,17 @@ class ProgressWatch {
   QTimer timer_;
 };
 
-// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups).
+// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups),
+// and a second line once the accuracy looks out of reach.
 const QRegularExpression kProgressText(
     QString::fromUtf8("^Вычисление: проход (\\d+), вычислено (\\d{1,3}(?:\u00A0\\d{3})*) "
-                      "(слагаемое|слагаемых)$"));
+                      "(слагаемое|слагаемых)(\n(.*))?$"));
+constexpr const char* kUnreachable = "Заданная точность, по-видимому, недостижима";
 
 struct CancelRow {
   const char* how;
+  const char* accuracy;  // cos on [0, 1]
+  bool unreachable;      // needs pass 31 or later
   std::function<void(QProgressDialog&)> cancel;
 };
 
@@ -435,15 +439,16 @@ struct CancelRow {
 TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
   SetDecimalSeparator(".");
   const CancelRow rows[] = {
-      {"button",
+      {"button", "1e-12", true,
        [](QProgressDialog& progress) {
          auto* cancel = progress.findChild<QPushButton*>();
          ASSERT_NE(cancel, nullptr);
          EXPECT_EQ(cancel->text().toStdString(), "Отмена");
          QTest::mouseClick(cancel, Qt::LeftButton);
        }},
-      {"Esc", [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
-      {"closing the dialog", [](QProgressDialog& progress) { progress.close(); }},
+      {"Esc", "5e-10", false,
+       [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
+      {"closing the dialog", "1e-10", true, [](QProgressDialog& progress) { progress.close(); }},
   };
   for (const CancelRow& row : rows) {
     SCOPED_TRACE(row.how);
@@ -457,6 +462,8 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
       EXPECT_EQ(progress.windowTitle().toStdString(), TApplication::Title());
       const QRegularExpressionMatch text = kProgressText.match(progress.labelText());
       EXPECT_TRUE(text.hasMatch()) << progress.labelText().toStdString();
+      // Said from the third pass on, within the first moments; the run still goes on.
+      EXPECT_EQ(text.captured(5).toStdString(), row.unreachable ? kUnreachable : "");
       EXPECT_GE(text.captured(1).toInt(), lastPass);
       lastPass = text.captured(1).toInt();
       EXPECT_GE(progress.value(), lastValue) << "the bar ran backward";
@@ -481,7 +488,7 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
       row.cancel(progress);
       return true;
     });
-    EXPECT_EQ(Run({"0", "1", "1e-12", 1, 0}), "kept");
+    EXPECT_EQ(Run({"0", "1", row.accuracy, 1, 0}), "kept");
     ASSERT_TRUE(sinceCancel.isValid()) << "no progress dialog";
     EXPECT_LT(sinceCancel.elapsed(), 2000) << "cancelling took too long";
     EXPECT_GT(lastValue, 0);
