@@ -42,10 +42,10 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
   }
   // Qt gives up on its platform: everything it said is about the display it could not open.
   const std::string set = DisplayVariables();
-  const std::string line = programName + ": needs a graphical display, " +
-                           (set.empty() ? std::string("and none is set (DISPLAY is empty)")
-                                        : "and cannot open the one set (" + set + ")") +
-                           "; to start it without one: xvfb-run -a " + programName + "\n";
+  const std::string line = programName + ": needs a graphical display; " +
+                           (set.empty() ? "none is set (DISPLAY and WAYLAND_DISPLAY are empty)"
+                                        : "cannot open the one set (" + set + ")") +
+                           "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(1);  // no abort, no core file
