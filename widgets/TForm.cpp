@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "widgets/FormatSettings.h"
+#include "widgets/Placement.h"
 #include "widgets/QtText.h"
 #include "widgets/TApplication.h"
 
@@ -76,6 +79,17 @@ void TForm::SetCaption(std::string_view caption) {
 }
 
 void TForm::Show() {
+  // The designed place where the window fits on its screen; otherwise moved, at the same size,
+  // just enough to fit.
+  const QPoint place = widget_->pos();
+  QScreen* screen = QGuiApplication::screenAt(place);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect area = screen->availableGeometry();
+    const TRect fitted = FitOnto({place.x(), place.y(), outerSize_.width(), outerSize_.height()},
+                                 {area.x(), area.y(), area.width(), area.height()});
+    widget_->move(fitted.left, fitted.top);
+  }
   widget_->show();
   widget_->raise();
   widget_->activateWindow();

@@ -20,6 +20,7 @@
 #include "runtime/Exceptions.h"
 #include "support/GuiTest.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/Placement.h"
 #include "widgets/TApplication.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
@@ -91,6 +92,32 @@ TEST(ErrorBox, FullStopAddedOnlyAfterCharactersThatSortAfterIt) {
       {"", ""},
   };
   for (const auto& [message, shown] : rows) EXPECT_EQ(ErrorBoxText(message), shown) << message;
+}
+
+TEST(Placement, AWindowThatDoesNotFitMovesJustEnough) {
+  const TRect screen{0, 0, 1280, 1024};
+  const TRect belowPanel{0, 30, 1280, 994};  // a panel along the top edge
+  const struct {
+    const char* what;
+    TRect window, area, placed;
+  } rows[] = {
+      {"fits: exactly the designed place", {177, 261, 696, 480}, screen, {177, 261, 696, 480}},
+      {"touches the far corner", {584, 544, 696, 480}, screen, {584, 544, 696, 480}},
+      {"past the right edge", {700, 261, 696, 480}, screen, {584, 261, 696, 480}},
+      {"past the bottom edge", {177, 600, 696, 480}, screen, {177, 544, 696, 480}},
+      {"wider and taller than the screen", {177, 261, 1392, 1100}, screen, {0, 0, 1392, 1100}},
+      {"double scale", {177, 261, 1392, 960}, screen, {0, 64, 1392, 960}},
+      {"left of and above the area", {-50, 10, 696, 480}, belowPanel, {0, 30, 696, 480}},
+      {"taller than the area below a panel",
+       {177, 261, 696, 1000},
+       belowPanel,
+       {177, 30, 696, 1000}},
+      {"on a second screen", {1500, 900, 696, 480}, {1280, 0, 1920, 1080}, {1500, 600, 696, 480}},
+  };
+  for (const auto& row : rows) {
+    const TRect placed = FitOnto(row.window, row.area);
+    EXPECT_EQ(placed, row.placed) << row.what << ": " << placed.left << ", " << placed.top;
+  }
 }
 
 TEST(RadioGroup, ItemIndexFollowsTheCheckedItemAndMinusOneUnchecksAll) {
