@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -386,6 +387,43 @@ TEST_F(Compute, ReportsBadInputAndMissingChoices) {
   EXPECT_EQ(Run({"1", "2", "0.01", 2, 1}), "0.949050");
   EXPECT_TRUE(form->Widget()->isVisible());
   SaveScreenshot(form->Widget(), "window-result");
+}
+
+// A field holds a pasted text of any length, and the command reads all of it.
+TEST_F(Compute, ReadsALongPastedTextWhole) {
+  SetDecimalSeparator(".");
+  const QString zeros(40000, '0');
+  struct Row {
+    QString pasted;
+    std::string shown;
+    std::string error;
+  };
+  const Row rows[] = {
+      {zeros + "1", "0.074758", ""},  // the number 1, not the 0 of its first 32,767 digits
+      {zeros + "x", "kept", "'" + zeros.toStdString() + "x' is not a valid floating point value."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+    form->Edit4->SetText("kept");
+    QApplication::clipboard()->setText(row.pasted);
+    form->Edit1->Widget()->setFocus();
+    QTest::keyClick(form->Edit1->Widget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->Edit1->Text().size(), static_cast<std::size_t>(row.pasted.size()));
+    QTest::keyClicks(form->Edit2->Widget(), "2");
+    QTest::keyClicks(form->Edit3->Widget(), "0.01");
+    QTest::mouseClick(form->RadioGroup1->ItemButton(1), Qt::LeftButton);
+    QTest::mouseClick(form->RadioGroup2->ItemButton(0), Qt::LeftButton);
+    log.dialogs.clear();
+    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    EXPECT_EQ(form->Edit4->Text(), row.shown);
+    if (row.error.empty()) {
+      EXPECT_TRUE(log.dialogs.empty());
+    } else {
+      ASSERT_EQ(log.dialogs.size(), 1u);
+      EXPECT_TRUE(log.dialogs[0].text == row.error) << "a text of " << log.dialogs[0].text.size();
+    }
+  }
 }
 
 namespace {
