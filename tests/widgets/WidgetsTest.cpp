@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,11 +14,13 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "runtime/Exceptions.h"
 #include "support/GuiTest.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/Placement.h"
 #include "widgets/TApplication.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
@@ -91,6 +94,32 @@ TEST(ErrorBox, FullStopAddedOnlyAfterCharactersThatSortAfterIt) {
       {"", ""},
   };
   for (const auto& [message, shown] : rows) EXPECT_EQ(ErrorBoxText(message), shown) << message;
+}
+
+TEST(Placement, AWindowThatDoesNotFitMovesJustEnough) {
+  const TRect screen{0, 0, 1280, 1024};
+  const TRect belowPanel{0, 30, 1280, 994};  // a panel along the top edge
+  const struct {
+    const char* what;
+    TRect window, area, placed;
+  } rows[] = {
+      {"fits: exactly the designed place", {177, 261, 696, 480}, screen, {177, 261, 696, 480}},
+      {"touches the far corner", {584, 544, 696, 480}, screen, {584, 544, 696, 480}},
+      {"past the right edge", {700, 261, 696, 480}, screen, {584, 261, 696, 480}},
+      {"past the bottom edge", {177, 600, 696, 480}, screen, {177, 544, 696, 480}},
+      {"wider and taller than the screen", {177, 261, 1392, 1100}, screen, {0, 0, 1392, 1100}},
+      {"double scale", {177, 261, 1392, 960}, screen, {0, 64, 1392, 960}},
+      {"left of and above the area", {-50, 10, 696, 480}, belowPanel, {0, 30, 696, 480}},
+      {"taller than the area below a panel",
+       {177, 261, 696, 1000},
+       belowPanel,
+       {177, 30, 696, 1000}},
+      {"on a second screen", {1500, 900, 696, 480}, {1280, 0, 1920, 1080}, {1500, 600, 696, 480}},
+  };
+  for (const auto& row : rows) {
+    const TRect placed = FitOnto(row.window, row.area);
+    EXPECT_EQ(placed, row.placed) << row.what << ": " << placed.left << ", " << placed.top;
+  }
 }
 
 TEST(RadioGroup, ItemIndexFollowsTheCheckedItemAndMinusOneUnchecksAll) {
@@ -302,6 +331,20 @@ TEST(FormatSettings, ReadAgainWhenTheLocaleChanges) {
   QEvent change(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &change);
   EXPECT_EQ(DecimalSeparator(), system);
+}
+
+// Qt's own texts follow the locale (Russian under ru_RU, where this test runs a second time);
+// the dialogs' button still reads "OK" (checked with the real boxes above).
+TEST(QtTranslations, ContextMenuFollowsTheLocale) {
+  QLineEdit edit;
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  ASSERT_FALSE(menu->actions().isEmpty());
+  const QString undo = menu->actions().front()->text();
+  const char* language = std::getenv("EXPECTED_QT_LANGUAGE");
+  if (language != nullptr && std::string(language) == "ru")
+    EXPECT_TRUE(undo.startsWith(QString::fromUtf8("&Отменить"))) << undo.toStdString();
+  else
+    EXPECT_TRUE(undo.startsWith("&Undo")) << undo.toStdString();
 }
 
 // The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.

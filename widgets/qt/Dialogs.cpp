@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include "widgets/Backend.h"
@@ -26,6 +27,8 @@ void ShowNativeDialog(const TDialog& dialog) {
   TMessageBox box(dialog.icon == TDialogIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                   ToQString(dialog.caption), ToQString(dialog.text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  // Qt's translations would rename the button; it reads "OK" in every language.
+  box.button(QMessageBox::Ok)->setText("OK");
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
