@@ -50,7 +50,9 @@ test-aarch64: deps
 	@cmake --build $(AARCH64_DIR) -j $(JOBS)
 	@cd $(AARCH64_DIR) && $(CTEST) -E '$(AARCH64_HOST_ONLY)'
 
-run: build
+# Only what the window needs: no tests, benchmarks or fuzz replayers.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target integral
 	@scripts/run $(BUILD_DIR)
 
 bench: build
