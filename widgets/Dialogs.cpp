@@ -1,11 +1,8 @@
 #include "widgets/Dialogs.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScreen>
+#include <utility>
 
-#include "widgets/QtText.h"
+#include "widgets/MessageBox.h"
 #include "widgets/TApplication.h"
 
 namespace {
@@ -14,19 +11,6 @@ TDialogHook& Hook() {
   static TDialogHook hook;
   return hook;
 }
-
-// Sized to its text by Qt; its final size is known only when it is about to appear.
-class TMessageBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
-  }
-};
 
 }  // namespace
 
@@ -39,13 +23,7 @@ void ShowDialog(const TDialog& dialog) {
     Hook()(dialog);
     return;
   }
-  TMessageBox box(dialog.icon == TDialogIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  ToQString(dialog.caption), ToQString(dialog.text), QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  // Qt's translations would rename the button; it reads "OK" in every language.
-  box.button(QMessageBox::Ok)->setText("OK");
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  ShowMessageBox(dialog);
 }
 
 void ShowMessage(std::string_view text) {
