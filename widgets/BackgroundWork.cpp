@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "runtime/Exceptions.h"
+#include "widgets/DialogPlace.h"
 #include "widgets/InputBlocker.h"
 #include "widgets/QtText.h"
 #include "widgets/TApplication.h"
@@ -75,9 +76,10 @@ class TBusyCursor {
 };
 
 std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::atomic<bool>& stop) {
-  // Owned by the active window, so the window manager keeps it in front of it and centres it.
-  auto dialog = std::make_unique<QProgressDialog>(ToQString(shown.text), "Отмена", 0, kSteps,
-                                                  QApplication::activeWindow());
+  // Owned by the active window, so the window manager keeps it in front of it.
+  QWidget* owner = QApplication::activeWindow();
+  auto dialog =
+      std::make_unique<QProgressDialog>(ToQString(shown.text), "Отмена", 0, kSteps, owner);
   dialog->setWindowTitle(ToQString(TApplication::Title()));
   dialog->setWindowModality(Qt::NonModal);  // input is blocked by TInputBlocker instead
   // Not minimizable: a hidden answer would leave the window deaf with no way to go on.
@@ -92,6 +94,7 @@ std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::ato
     dialog->setFixedSize(dialog->sizeHint());
     dialog->setLabelText(ToQString(shown.text));
   }
+  if (owner != nullptr) CentreDialog(dialog.get(), owner, owner->frameGeometry());
   QProgressDialog* raw = dialog.get();
   const auto cancel = [raw, &stop] {
     stop = true;

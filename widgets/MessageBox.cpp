@@ -17,10 +17,10 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/DialogPlace.h"
 #include "widgets/InputBlocker.h"
 #include "widgets/Placement.h"
 #include "widgets/QtText.h"
@@ -33,12 +33,6 @@ QWidget* Owner() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget->isVisible() && qobject_cast<QDialog*>(widget) == nullptr) return widget;
   return nullptr;
-}
-
-// The frame the window manager has put around a window; none before it is framed.
-QMargins FrameOf(const QWidget* widget) {
-  const QWindow* window = widget != nullptr ? widget->windowHandle() : nullptr;
-  return window != nullptr ? window->frameMargins() : QMargins();
 }
 
 class TMessageBox : public QMessageBox {
@@ -64,14 +58,10 @@ class TMessageBox : public QMessageBox {
     // size from the start offers no maximise button.
     layout()->activate();
     setFixedSize(layout()->totalMinimumSize());
+    CentreDialog(this, owner, area_);  // on the screen
   }
 
  protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);  // Qt sizes the box to its contents here
-    Centre();
-  }
-
   // Ctrl+C copies the selected part of the text, or else all of it.
   void keyPressEvent(QKeyEvent* event) override {
     if (event != QKeySequence::Copy) {
@@ -83,17 +73,6 @@ class TMessageBox : public QMessageBox {
     else
       QApplication::clipboard()->setText(text());
     event->accept();
-  }
-
-  // The frame is known only once the window manager has framed the box (at once offscreen,
-  // a little later on X11); the box is centred again then if the guess was wrong.
-  void moveEvent(QMoveEvent* event) override {
-    QMessageBox::moveEvent(event);
-    RecentreOnRealFrame();
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    QMessageBox::resizeEvent(event);
-    RecentreOnRealFrame();
   }
 
  private:
@@ -157,35 +136,9 @@ class TMessageBox : public QMessageBox {
         frame.left() - frame.right() - inside.left() - inside.right());
   }
 
-  // Centred on the screen by the frame; before the box is framed, its owner's frame stands
-  // for its own.
-  void Centre() {
-    const QMargins own = FrameOf(this);
-    centredBy_ = own.isNull() ? FrameOf(owner_) : own;
-    const TRect place = CentredOn(width() + centredBy_.left() + centredBy_.right(),
-                                  height() + centredBy_.top() + centredBy_.bottom(),
-                                  {area_.x(), area_.y(), area_.width(), area_.height()});
-    // By the frame's corner: a plain move after the native window exists places the inner
-    // area there on X11.
-    if (QWindow* window = windowHandle())
-      window->setFramePosition({place.left, place.top});
-    else
-      move(place.left, place.top);
-  }
-
-  void RecentreOnRealFrame() {
-    if (recentred_ || !isVisible()) return;
-    const QMargins own = FrameOf(this);
-    if (own.isNull()) return;
-    recentred_ = true;
-    if (own != centredBy_) Centre();
-  }
-
   QWidget* owner_;
   QRect area_;
   QTextEdit* view_ = nullptr;
-  QMargins centredBy_;
-  bool recentred_ = false;
 };
 
 }  // namespace
