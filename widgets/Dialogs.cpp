@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "widgets/MessageBox.h"
+#include "widgets/Backend.h"
 #include "widgets/TApplication.h"
 
 namespace {
@@ -23,7 +23,7 @@ void ShowDialog(const TDialog& dialog) {
     Hook()(dialog);
     return;
   }
-  ShowMessageBox(dialog);
+  ShowNativeDialog(dialog);
 }
 
 void ShowMessage(std::string_view text) {

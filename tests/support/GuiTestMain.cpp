@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "GuiTest.h"
-#include "widgets/QtStart.h"
+#include "widgets/qt/QtStart.h"
 
 QString SaveScreenshot(QWidget* widget, const QString& name) {
   const QString path = QDir::current().absoluteFilePath(name + ".png");

@@ -1,5 +1,3 @@
-#include "widgets/MessageBox.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -20,10 +18,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/DialogPlace.h"
-#include "widgets/InputBlocker.h"
+#include "widgets/Backend.h"
 #include "widgets/Placement.h"
-#include "widgets/QtText.h"
+#include "widgets/qt/DialogPlace.h"
+#include "widgets/qt/InputBlocker.h"
+#include "widgets/qt/QtText.h"
 
 namespace {
 
@@ -143,7 +142,12 @@ class TMessageBox : public QMessageBox {
 
 }  // namespace
 
-void ShowMessageBox(const TDialog& dialog) {
+// The box on Qt: owned by the active window (transient for it, so the window manager keeps it
+// in front of it), with no minimise or maximise button, at least as wide as its caption and
+// centred on the screen by its frame. Its text wraps, inside long words too, and scrolls
+// where it would not fit on the screen; Ctrl+C copies all of it. Input to the other windows is
+// dropped meanwhile, and a click on one of them brings the box to the front.
+void ShowNativeDialog(const TDialog& dialog) {
   TMessageBox box(dialog, Owner());
   TInputBlocker blocker([] { return false; });  // the box is answered first
   blocker.SetDialog(&box);

@@ -1,4 +1,4 @@
-#include "widgets/InputBlocker.h"
+#include "widgets/qt/InputBlocker.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -9,17 +9,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "runtime/Exceptions.h"
-#include "widgets/DialogPlace.h"
-#include "widgets/InputBlocker.h"
-#include "widgets/QtText.h"
 #include "widgets/TApplication.h"
+#include "widgets/WorkerThread.h"
+#include "widgets/qt/DialogPlace.h"
+#include "widgets/qt/InputBlocker.h"
+#include "widgets/qt/QtText.h"
 
 namespace {
 
@@ -31,26 +28,6 @@ constexpr qint64 kUpdateEveryMs = 100;
 constexpr int kSteps = 1000;
 
 bool running = false;  // touched on the window's thread only
-
-// The worker's side. `stop` is read by the work; the rest is guarded by `mutex`.
-struct TWorker {
-  std::atomic<bool> stop{false};
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool done = false;
-  std::exception_ptr error;
-  std::thread thread;
-
-  // Whatever happens on the window's thread, no thread outlives the call.
-  ~TWorker() {
-    stop = true;
-    if (thread.joinable()) thread.join();
-  }
-  bool Done() {
-    const std::lock_guard lock(mutex);
-    return done;
-  }
-};
 
 // The busy cursor while the work has no dialog yet.
 class TBusyCursor {
@@ -115,31 +92,12 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
                      const std::function<TWorkProgress()>& progress) {
   QElapsedTimer clock;
   clock.start();
-  TWorker worker;
-  worker.thread = std::thread([&worker, &work] {
-    std::exception_ptr error;
-    try {
-      work(worker.stop);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    {
-      const std::lock_guard lock(worker.mutex);
-      worker.error = error;
-      worker.done = true;
-    }
-    worker.ended.notify_all();
-  });
-
-  {
-    std::unique_lock lock(worker.mutex);
-    worker.ended.wait_for(lock, kQuickWork, [&worker] { return worker.done; });
-  }
-  if (!worker.Done()) {
+  TWorkerThread worker(work);
+  if (!worker.WaitFor(kQuickWork)) {
     const bool wasRunning = std::exchange(running, true);
     // A window closed meanwhile (title bar, window manager) stops the work and closes.
     TInputBlocker blocker([&worker] {
-      worker.stop = true;
+      worker.Stop();
       return true;
     });
     TBusyCursor cursor;
@@ -154,12 +112,12 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         return;
       }
       const qint64 now = clock.elapsed();
-      if (worker.stop || now < kShowAfterMs) return;
+      if (worker.Stopped() || now < kShowAfterMs) return;
       if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) return;
       lastUpdate = now;
       const TWorkProgress shown = progress();
       if (dialog == nullptr) {
-        dialog = MakeDialog(shown, worker.stop);
+        dialog = MakeDialog(shown, worker.StopFlag());
         blocker.SetDialog(dialog.get());
         dialog->show();
         cursor.Restore();  // "Отмена" wants an ordinary pointer
@@ -171,12 +129,10 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
     tick.start(kTickMs);
     loop.exec();  // also ends when the application quits
     tick.stop();
-    if (!worker.Done()) worker.stop = true;  // the application is quitting
-    worker.thread.join();
+    if (!worker.Done()) worker.Stop();  // the application is quitting
+    worker.Join();
     blocker.SetDialog(nullptr);
     running = wasRunning;
   }
-  if (worker.thread.joinable()) worker.thread.join();
-  if (worker.stop) throw EAbort();
-  if (worker.error) std::rethrow_exception(worker.error);
+  worker.Finish();
 }

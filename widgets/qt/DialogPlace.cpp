@@ -1,4 +1,4 @@
-#include "widgets/DialogPlace.h"
+#include "widgets/qt/DialogPlace.h"
 
 #include <QWidget>
 #include <QWindow>

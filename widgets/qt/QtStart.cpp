@@ -1,4 +1,4 @@
-#include "widgets/QtStart.h"
+#include "widgets/qt/QtStart.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
