@@ -8,7 +8,15 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = strtofloat formatfixed integral
 
-.PHONY: all deps configure build test test-sanitize run bench fuzz clean
+.PHONY: all deps configure build test test-sanitize test-windows windows run bench fuzz clean
+
+# The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
+WINDOWS_DIR ?= build-windows
+# The window joins the Windows build when its Win32 backend does.
+WINDOWS_GUI ?= OFF
+# These compare with the C library's cosl/sinl, which MinGW computes with the x87 instructions,
+# wrong by far more than an ulp near multiples of pi/2; they join once our own cos/sin do.
+WINDOWS_CTEST_EXCLUDE ?= ^(PassThreads.SameAsStraightforwardLoop|FastTrig.EqualsTheExtendedPrecisionFunctions)$$
 
 all: build
 
@@ -21,10 +29,20 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test, then the Qt-free tests again under the sanitizers.
+# Every test, then the Qt-free tests again under the sanitizers, then the Windows build's.
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(CTEST)
 	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-windows
+
+windows: deps
+	@cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=$(WINDOWS_GUI) >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# Under Wine, with one display (Xvfb and openbox when there is none) for the whole run.
+test-windows: windows
+	@cd $(WINDOWS_DIR) && ../scripts/wine-session wine-prefix $(CTEST) -E '$(WINDOWS_CTEST_EXCLUDE)'
 
 # Qt itself is not instrumented, so only the Qt-free layers run under the sanitizers.
 test-sanitize: deps
@@ -50,7 +68,7 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(FUZZ_DIR)
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(FUZZ_DIR) $(WINDOWS_DIR)
 
 # Fuzzing: a clang build with libFuzzer and sanitizers in $(FUZZ_DIR), each target run for
 # FUZZ_SECONDS; new inputs go to $(FUZZ_DIR)/corpus/<target>, fuzz/corpus/<target> stays as is.

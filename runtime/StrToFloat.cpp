@@ -41,11 +41,13 @@ bool IsDigit(char c) {
 
 // The process locale may use a comma (the window sets it from the environment); the canonical
 // string built below always uses a full stop.
+#ifndef _WIN32
 locale_t CLocale() {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   if (c == static_cast<locale_t>(nullptr)) throw std::bad_alloc();
   return c;
 }
+#endif
 
 // The mantissa as significant digits (leading zeros dropped) and the power of ten of the
 // position just before the first: value = 0.digits * 10^scale.
@@ -116,7 +118,13 @@ double StrToFloat(std::string_view text, std::string_view decimalSeparator) {
   if (mantissa.cutNonzero) canonical += '1';
   canonical += 'e';
   canonical += std::to_string(power);
+#ifdef _WIN32
+  // MinGW has no strtold_l, and its strtold reads the process locale's decimal point.
+  canonical[canonical.find('.')] = *localeconv()->decimal_point;
+  const long double extended = strtold(canonical.c_str(), nullptr);
+#else
   const long double extended = strtold_l(canonical.c_str(), nullptr, CLocale());
+#endif
   if (std::isinf(extended)) NotAFloat(text);
 
   const double stored = static_cast<double>(extended);
