@@ -63,9 +63,13 @@ bench: build
 	@$(BUILD_DIR)/bench/runtime_bench
 
 # The Debian package, written into $(BUILD_DIR).
-.PHONY: package
+.PHONY: package package-windows
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
+
+# The Windows installer, written into $(WINDOWS_DIR).
+package-windows: windows
+	@cmake --build $(WINDOWS_DIR) --target package-windows
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(FUZZ_DIR) $(WINDOWS_DIR)
