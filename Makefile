@@ -55,7 +55,9 @@ test-sanitize: deps
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target integration_tests
 	@cd $(BUILD_DIR)-tsan && $(CTEST) -R '^(RectangleIntegral|Integrands|Fast|PassThreads)'
 
-run: build
+# Only what the window needs: no tests, benchmarks or fuzz replayers.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target integral
 	@scripts/run $(BUILD_DIR)
 
 bench: build

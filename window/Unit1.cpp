@@ -1,6 +1,5 @@
 #include "window/Unit1.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "widgets/BackgroundWork.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
+#include "window/Unit1Layout.h"
 
 TForm1* Form1 = nullptr;
 
@@ -25,7 +25,7 @@ constexpr const char* kNoBreakSpace = "\u00A0";  // keeps a count on one line
 
 // A running integral as the window shows it, and its stop request. The integrator reports
 // from its own threads (StopRequested possibly from two at once); the window's thread reads
-// Progress(). Neither side calls Qt from here.
+// Progress(). Neither side touches a window from here.
 class TComputeProgress : public TPassObserver {
  public:
   TComputeProgress(TIntegrand f, double lower, double upper, double accuracy)
@@ -59,14 +59,27 @@ class TComputeProgress : public TPassObserver {
     for (std::size_t p = static_cast<std::size_t>(passesDone_) + 1; p < ahead_.size(); ++p)
       running += ahead_[p];
     const std::int64_t terms = termsBefore_ + running;
-    // "1 слагаемое", "21 слагаемое", but "11 слагаемых", "2 слагаемых".
-    const bool one = terms % 10 == 1 && terms % 100 != 11;
-    return {"Вычисление: проход " + FormatCount(passesDone_ + 1, kNoBreakSpace) + ", вычислено " +
-                FormatCount(terms, kNoBreakSpace) + (one ? " слагаемое" : " слагаемых"),
-            estimate_.Fraction(running)};
+    std::string text = Text(passesDone_ + 1, terms);
+    // The run goes on until cancelled or refused at pass 31, but the user may stop it now.
+    if (estimate_.PredictsUnreachable()) text += std::string("\n") + kUnreachable;
+    return {text, estimate_.Fraction(running), Widest()};
   }
 
  private:
+  static constexpr const char* kUnreachable = "Заданная точность, по-видимому, недостижима";
+
+  // The widest text a run can show: pass 30 at most, with every term of passes 1 to 30.
+  static std::string Widest() {
+    return Text(30, (std::int64_t{1} << 31) - 32) + "\n" + kUnreachable;
+  }
+
+  static std::string Text(int pass, std::int64_t terms) {
+    // "1 слагаемое", "21 слагаемое", but "11 слагаемых", "2 слагаемых".
+    const bool one = terms % 10 == 1 && terms % 100 != 11;
+    return "Вычисление: проход " + FormatCount(pass, kNoBreakSpace) + ", вычислено " +
+           FormatCount(terms, kNoBreakSpace) + (one ? " слагаемое" : " слагаемых");
+  }
+
   const std::atomic<bool>* stop_ = nullptr;
   std::mutex mutex_;
   TProgressEstimate estimate_;
@@ -78,7 +91,6 @@ class TComputeProgress : public TPassObserver {
 }  // namespace
 
 TForm1::TForm1() {
-  Q_INIT_RESOURCE(Unit1);  // the layout lives in this static library
   RegisterField("RadioGroup1", RadioGroup1);
   RegisterField("RadioGroup2", RadioGroup2);
   RegisterField("Label1", Label1);
@@ -95,7 +107,7 @@ TForm1::TForm1() {
   RegisterHandler("Button1Click", &TForm1::Button1Click);
   RegisterHandler("Button2Click", &TForm1::Button2Click);
   RegisterHandler("Button3Click", &TForm1::Button3Click);
-  LoadLayout(":/window/Unit1.json");
+  LoadLayout(kUnit1Layout);
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "GuiTest.h"
+#include "widgets/qt/QtStart.h"
 
 QString SaveScreenshot(QWidget* widget, const QString& name) {
   const QString path = QDir::current().absoluteFilePath(name + ".png");
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
   QApplication qt(argc, argv);
+  LoadQtTranslations();  // as the program does
 
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, [] {

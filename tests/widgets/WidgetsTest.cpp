@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,16 +14,20 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "runtime/Exceptions.h"
 #include "support/GuiTest.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/Placement.h"
 #include "widgets/TApplication.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
 #include "widgets/TRadioGroup.h"
+#include "widgets/qt/QtFormatSettings.h"
+#include "widgets/qt/QtHandles.h"
 
 namespace {
 
@@ -34,7 +39,7 @@ class TTestForm : public TForm {
     RegisterField("Group1", Group1);
     RegisterField("Button1", Button1);
     RegisterHandler("Button1Click", &TTestForm::Button1Click);
-    ApplyLayout(layout, "test layout");
+    ApplyLayout(layout.toStdString(), "test layout");
   }
   TTestForm() : TTestForm(kGoodLayout) {}
 
@@ -91,26 +96,52 @@ TEST(ErrorBox, FullStopAddedOnlyAfterCharactersThatSortAfterIt) {
   for (const auto& [message, shown] : rows) EXPECT_EQ(ErrorBoxText(message), shown) << message;
 }
 
+TEST(Placement, AWindowThatDoesNotFitMovesJustEnough) {
+  const TRect screen{0, 0, 1280, 1024};
+  const TRect belowPanel{0, 30, 1280, 994};  // a panel along the top edge
+  const struct {
+    const char* what;
+    TRect window, area, placed;
+  } rows[] = {
+      {"fits: exactly the designed place", {177, 261, 696, 480}, screen, {177, 261, 696, 480}},
+      {"touches the far corner", {584, 544, 696, 480}, screen, {584, 544, 696, 480}},
+      {"past the right edge", {700, 261, 696, 480}, screen, {584, 261, 696, 480}},
+      {"past the bottom edge", {177, 600, 696, 480}, screen, {177, 544, 696, 480}},
+      {"wider and taller than the screen", {177, 261, 1392, 1100}, screen, {0, 0, 1392, 1100}},
+      {"double scale", {177, 261, 1392, 960}, screen, {0, 64, 1392, 960}},
+      {"left of and above the area", {-50, 10, 696, 480}, belowPanel, {0, 30, 696, 480}},
+      {"taller than the area below a panel",
+       {177, 261, 696, 1000},
+       belowPanel,
+       {177, 30, 696, 1000}},
+      {"on a second screen", {1500, 900, 696, 480}, {1280, 0, 1920, 1080}, {1500, 600, 696, 480}},
+  };
+  for (const auto& row : rows) {
+    const TRect placed = FitOnto(row.window, row.area);
+    EXPECT_EQ(placed, row.placed) << row.what << ": " << placed.left << ", " << placed.top;
+  }
+}
+
 TEST(RadioGroup, ItemIndexFollowsTheCheckedItemAndMinusOneUnchecksAll) {
   TTestForm form;
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(form)));
   TRadioGroup& group = *form.Group1;
   EXPECT_EQ(group.Items(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(group.ItemIndex(), -1);
   group.SetItemIndex(2);
   EXPECT_EQ(group.ItemIndex(), 2);
-  QTest::mouseClick(group.ItemButton(0), Qt::LeftButton);
+  QTest::mouseClick(QtItemButton(group, 0), Qt::LeftButton);
   EXPECT_EQ(group.ItemIndex(), 0);
-  EXPECT_FALSE(group.ItemButton(2)->isChecked());
+  EXPECT_FALSE(QtItemButton(group, 2)->isChecked());
   group.SetItemIndex(-1);
   EXPECT_EQ(group.ItemIndex(), -1);
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(group.ItemButton(i)->isChecked()) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(QtItemButton(group, i)->isChecked()) << i;
   // Still exclusive afterwards.
   group.SetItemIndex(1);
-  QTest::mouseClick(group.ItemButton(2), Qt::LeftButton);
+  QTest::mouseClick(QtItemButton(group, 2), Qt::LeftButton);
   EXPECT_EQ(group.ItemIndex(), 2);
-  EXPECT_FALSE(group.ItemButton(1)->isChecked());
+  EXPECT_FALSE(QtItemButton(group, 1)->isChecked());
   EXPECT_THROW(group.SetItemIndex(3), std::out_of_range);
   EXPECT_THROW(group.SetItemIndex(-2), std::out_of_range);
   EXPECT_EQ(group.ItemIndex(), 2);
@@ -211,12 +242,12 @@ TEST(ErrorBox, ShowsWhatEscapesAHandler) {
   };
   TTestForm form;
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(form)));
   for (const Row& row : rows) {
     DialogLog log;
     form.action = row.raise;
     const int clicks = form.clicks;
-    QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form.Button1), Qt::LeftButton);
     EXPECT_EQ(form.clicks, clicks + 1) << row.what;
     if (row.text == nullptr) {
       EXPECT_TRUE(log.dialogs.empty()) << row.what;
@@ -230,13 +261,13 @@ TEST(ErrorBox, ShowsWhatEscapesAHandler) {
   // Usable afterwards: typing and pressing still work.
   DialogLog log;
   form.action = nullptr;
-  QTest::keyClicks(form.Edit1->Widget(), "12");
+  QTest::keyClicks(QtWidget(*form.Edit1), "12");
   EXPECT_EQ(form.Edit1->Text(), "12");
-  form.Button1->Widget()->setFocus();
-  QTest::keyClick(form.Button1->Widget(), Qt::Key_Return);
-  QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
+  QtWidget(*form.Button1)->setFocus();
+  QTest::keyClick(QtWidget(*form.Button1), Qt::Key_Return);
+  QTest::keyClick(QtWidget(*form.Button1), Qt::Key_Space);
   EXPECT_EQ(form.clicks, static_cast<int>(std::size(rows)) + 2);
-  EXPECT_TRUE(form.Widget()->isVisible());
+  EXPECT_TRUE(QtWidget(form)->isVisible());
   EXPECT_TRUE(log.dialogs.empty());
 }
 
@@ -300,6 +331,20 @@ TEST(FormatSettings, ReadAgainWhenTheLocaleChanges) {
   QEvent change(QEvent::LocaleChange);
   QCoreApplication::sendEvent(qApp, &change);
   EXPECT_EQ(DecimalSeparator(), system);
+}
+
+// Qt's own texts follow the locale (Russian under ru_RU, where this test runs a second time);
+// the dialogs' button still reads "OK" (checked with the real boxes above).
+TEST(QtTranslations, ContextMenuFollowsTheLocale) {
+  QLineEdit edit;
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  ASSERT_FALSE(menu->actions().isEmpty());
+  const QString undo = menu->actions().front()->text();
+  const char* language = std::getenv("EXPECTED_QT_LANGUAGE");
+  if (language != nullptr && std::string(language) == "ru")
+    EXPECT_TRUE(undo.startsWith(QString::fromUtf8("&Отменить"))) << undo.toStdString();
+  else
+    EXPECT_TRUE(undo.startsWith("&Undo")) << undo.toStdString();
 }
 
 // The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.

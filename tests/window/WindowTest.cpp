@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
+#include "widgets/qt/QtFormatSettings.h"
+#include "widgets/qt/QtHandles.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -34,7 +37,7 @@ class MainWindow : public testing::Test {
  protected:
   MainWindow() : form(std::make_unique<TForm1>()) {
     form->Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*form)));
   }
 
   // The layout's 96-dpi pixels on this screen.
@@ -44,12 +47,12 @@ class MainWindow : public testing::Test {
   }
 
   void Fill() {
-    QTest::keyClicks(form->Edit1->Widget(), "1");
-    QTest::keyClicks(form->Edit2->Widget(), "2");
-    QTest::keyClicks(form->Edit3->Widget(), "0.01");
+    QTest::keyClicks(QtWidget(*form->Edit1), "1");
+    QTest::keyClicks(QtWidget(*form->Edit2), "2");
+    QTest::keyClicks(QtWidget(*form->Edit3), "0.01");
     form->Edit4->SetText("1.490250");
-    QTest::mouseClick(form->RadioGroup1->ItemButton(1), Qt::LeftButton);
-    QTest::mouseClick(form->RadioGroup2->ItemButton(0), Qt::LeftButton);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup1, 1), Qt::LeftButton);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup2, 0), Qt::LeftButton);
   }
 
   void ExpectInitialState() {
@@ -59,7 +62,7 @@ class MainWindow : public testing::Test {
     EXPECT_EQ(form->RadioGroup2->ItemIndex(), -1);
     for (TRadioGroup* group : {form->RadioGroup1, form->RadioGroup2})
       for (int i = 0; i < static_cast<int>(group->Items().size()); ++i)
-        EXPECT_FALSE(group->ItemButton(i)->isChecked()) << group->Name() << " item " << i;
+        EXPECT_FALSE(QtItemButton(*group, i)->isChecked()) << group->Name() << " item " << i;
   }
 
   DialogLog log;
@@ -119,12 +122,12 @@ TEST_F(MainWindow, ControlsMatchTheLayout) {
     TControl* control = form->FindComponent(row.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->ClassName(), row.className);
-    const QRect place = control->Widget()->geometry();
+    const QRect place = QtWidget(*control)->geometry();
     EXPECT_EQ(place.topLeft(), QPoint(Scaled(row.left), Scaled(row.top)));
     if (auto* label = dynamic_cast<TLabel*>(control)) {
       // Labels size themselves to their text in whatever font the system has.
       EXPECT_EQ(label->Caption(), row.text);
-      EXPECT_EQ(place.size(), label->Widget()->sizeHint());
+      EXPECT_EQ(place.size(), QtWidget(*label)->sizeHint());
     } else {
       EXPECT_EQ(place.size(), QSize(Scaled(row.width), Scaled(row.height)));
     }
@@ -134,19 +137,19 @@ TEST_F(MainWindow, ControlsMatchTheLayout) {
     if (auto* button = dynamic_cast<TButton*>(control)) {
       EXPECT_EQ(button->Caption(), row.text);
       EXPECT_TRUE(button->OnClick);
-      EXPECT_FALSE(button->Widget()->isDefault());
+      EXPECT_FALSE(QtWidget(*button)->isDefault());
     }
     if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
       EXPECT_EQ(group->Caption(), row.text);
       EXPECT_EQ(group->Items(), row.items);
       for (int i = 1; i < static_cast<int>(row.items.size()); ++i) {  // one column, in order
-        EXPECT_EQ(group->ItemButton(i)->x(), group->ItemButton(0)->x());
-        EXPECT_GT(group->ItemButton(i)->y(), group->ItemButton(i - 1)->y());
+        EXPECT_EQ(QtItemButton(*group, i)->x(), QtItemButton(*group, 0)->x());
+        EXPECT_GT(QtItemButton(*group, i)->y(), QtItemButton(*group, i - 1)->y());
       }
       for (int i = 0; i < static_cast<int>(row.items.size()); ++i)
-        tabChain.push_back(group->ItemButton(i));
+        tabChain.push_back(QtItemButton(*group, i));
     } else if (row.tabOrder >= 0) {
-      tabChain.push_back(control->Widget());
+      tabChain.push_back(QtWidget(*control));
     }
   }
   for (std::size_t i = 0; i + 1 < tabChain.size(); ++i) {
@@ -159,28 +162,35 @@ TEST_F(MainWindow, ControlsMatchTheLayout) {
 
 TEST_F(MainWindow, CaptionPlaceAndOuterSize) {
   EXPECT_EQ(form->Caption(), "Вычисление интеграла");
-  EXPECT_EQ(form->Widget()->windowTitle(), "Вычисление интеграла");
-  // The outer size includes the frame where the platform draws one.
-  EXPECT_EQ(form->Widget()->frameGeometry(), QRect(177, 261, Scaled(696), Scaled(480)));
+  EXPECT_EQ(QtWidget(*form)->windowTitle(), "Вычисление интеграла");
+  // The outer size includes the frame where the platform draws one. The designed place, or,
+  // on a screen too small for it, the place moved just enough (given by the test's runner).
+  QPoint place(177, 261);
+  if (const char* expected = std::getenv("EXPECTED_WINDOW_PLACE")) {
+    int left = 0, top = 0;
+    ASSERT_EQ(std::sscanf(expected, "%d,%d", &left, &top), 2) << expected;
+    place = QPoint(left, top);
+  }
+  EXPECT_EQ(QtWidget(*form)->frameGeometry(), QRect(place, QSize(Scaled(696), Scaled(480))));
   const QScreen* screen = QGuiApplication::primaryScreen();
-  SaveScreenshot(form->Widget(), QString("window-%1dpi-x%2")
-                                     .arg(screen->logicalDotsPerInch())
-                                     .arg(screen->devicePixelRatio()));
+  SaveScreenshot(QtWidget(*form), QString("window-%1dpi-x%2")
+                                      .arg(screen->logicalDotsPerInch())
+                                      .arg(screen->devicePixelRatio()));
 }
 
 TEST_F(MainWindow, ScreenReadersHearTheVisibleTexts) {
   const std::pair<QWidget*, const char*> rows[] = {
-      {form->Edit1->Widget(), "Нижний пердел"},
-      {form->Edit2->Widget(), "Верхний предел"},
-      {form->Edit3->Widget(), "Точность рассчета"},
-      {form->Edit4->Widget(), "Интеграл равен"},
-      {form->RadioGroup1->Widget(), "RadioGroup1"},
-      {form->RadioGroup1->ItemButton(1), "f(x)=cos(x)"},
-      {form->RadioGroup2->Widget(), "RadioGroup2"},
-      {form->RadioGroup2->ItemButton(0), "Прямоугольник"},
-      {form->Button1->Widget(), "Вычислить"},
-      {form->Button2->Widget(), "Очистить"},
-      {form->Button3->Widget(), "Выход"},
+      {QtWidget(*form->Edit1), "Нижний пердел"},
+      {QtWidget(*form->Edit2), "Верхний предел"},
+      {QtWidget(*form->Edit3), "Точность рассчета"},
+      {QtWidget(*form->Edit4), "Интеграл равен"},
+      {QtWidget(*form->RadioGroup1), "RadioGroup1"},
+      {QtItemButton(*form->RadioGroup1, 1), "f(x)=cos(x)"},
+      {QtWidget(*form->RadioGroup2), "RadioGroup2"},
+      {QtItemButton(*form->RadioGroup2, 0), "Прямоугольник"},
+      {QtWidget(*form->Button1), "Вычислить"},
+      {QtWidget(*form->Button2), "Очистить"},
+      {QtWidget(*form->Button3), "Выход"},
   };
   for (const auto& [widget, name] : rows) EXPECT_EQ(AccessibleName(widget), name) << name;
 }
@@ -194,11 +204,11 @@ TEST_F(MainWindow, ClearEmptiesAFilledInWindowAndLeavesAnEmptyOneAsItIs) {
   for (const bool filled : {true, false}) {
     SCOPED_TRACE(filled ? "filled in" : "empty");
     if (filled) Fill();
-    QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
     ExpectInitialState();
   }
   EXPECT_TRUE(log.dialogs.empty());
-  EXPECT_TRUE(form->Widget()->isVisible());
+  EXPECT_TRUE(QtWidget(*form)->isVisible());
 }
 
 namespace {
@@ -224,7 +234,7 @@ void ExpectRunEndsWhen(const std::function<void(TForm1&)>& end) {
   guard.start(10000);
   EXPECT_EQ(application.Run(), 0);
   EXPECT_FALSE(stuck) << "the message loop kept running";
-  EXPECT_FALSE(form->Widget()->isVisible());
+  EXPECT_FALSE(QtWidget(*form)->isVisible());
 }
 
 }  // namespace
@@ -232,13 +242,13 @@ void ExpectRunEndsWhen(const std::function<void(TForm1&)>& end) {
 TEST(MainWindowLoop, ExitEndsTheProgram) {
   DialogLog log;
   ExpectRunEndsWhen(
-      [](TForm1& form) { QTest::mouseClick(form.Button3->Widget(), Qt::LeftButton); });
+      [](TForm1& form) { QTest::mouseClick(QtWidget(*form.Button3), Qt::LeftButton); });
   EXPECT_TRUE(log.dialogs.empty());
 }
 
 TEST(MainWindowLoop, ClosingTheWindowEndsTheProgram) {
   DialogLog log;
-  ExpectRunEndsWhen([](TForm1& form) { form.Widget()->close(); });
+  ExpectRunEndsWhen([](TForm1& form) { QtWidget(form)->close(); });
   EXPECT_TRUE(log.dialogs.empty());
 }
 
@@ -259,16 +269,17 @@ class Compute : public MainWindow {
 
   // Types into the fields, chooses the items and presses the button as a person would.
   std::string Run(const Input& in) {
-    QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
     form->Edit4->SetText("kept");
-    QTest::keyClicks(form->Edit1->Widget(), QString::fromUtf8(in.lower));
-    QTest::keyClicks(form->Edit2->Widget(), QString::fromUtf8(in.upper));
-    QTest::keyClicks(form->Edit3->Widget(), QString::fromUtf8(in.accuracy));
+    QTest::keyClicks(QtWidget(*form->Edit1), QString::fromUtf8(in.lower));
+    QTest::keyClicks(QtWidget(*form->Edit2), QString::fromUtf8(in.upper));
+    QTest::keyClicks(QtWidget(*form->Edit3), QString::fromUtf8(in.accuracy));
     if (in.integrand >= 0)
-      QTest::mouseClick(form->RadioGroup1->ItemButton(in.integrand), Qt::LeftButton);
-    if (in.method >= 0) QTest::mouseClick(form->RadioGroup2->ItemButton(in.method), Qt::LeftButton);
+      QTest::mouseClick(QtItemButton(*form->RadioGroup1, in.integrand), Qt::LeftButton);
+    if (in.method >= 0)
+      QTest::mouseClick(QtItemButton(*form->RadioGroup2, in.method), Qt::LeftButton);
     log.dialogs.clear();
-    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
     return form->Edit4->Text();
   }
 };
@@ -377,8 +388,45 @@ TEST_F(Compute, ReportsBadInputAndMissingChoices) {
   }
   SetDecimalSeparator(".");
   EXPECT_EQ(Run({"1", "2", "0.01", 2, 1}), "0.949050");
-  EXPECT_TRUE(form->Widget()->isVisible());
-  SaveScreenshot(form->Widget(), "window-result");
+  EXPECT_TRUE(QtWidget(*form)->isVisible());
+  SaveScreenshot(QtWidget(*form), "window-result");
+}
+
+// A field holds a pasted text of any length, and the command reads all of it.
+TEST_F(Compute, ReadsALongPastedTextWhole) {
+  SetDecimalSeparator(".");
+  const QString zeros(40000, '0');
+  struct Row {
+    QString pasted;
+    std::string shown;
+    std::string error;
+  };
+  const Row rows[] = {
+      {zeros + "1", "0.074758", ""},  // the number 1, not the 0 of its first 32,767 digits
+      {zeros + "x", "kept", "'" + zeros.toStdString() + "x' is not a valid floating point value."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
+    form->Edit4->SetText("kept");
+    QApplication::clipboard()->setText(row.pasted);
+    QtWidget(*form->Edit1)->setFocus();
+    QTest::keyClick(QtWidget(*form->Edit1), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->Edit1->Text().size(), static_cast<std::size_t>(row.pasted.size()));
+    QTest::keyClicks(QtWidget(*form->Edit2), "2");
+    QTest::keyClicks(QtWidget(*form->Edit3), "0.01");
+    QTest::mouseClick(QtItemButton(*form->RadioGroup1, 1), Qt::LeftButton);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup2, 0), Qt::LeftButton);
+    log.dialogs.clear();
+    QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
+    EXPECT_EQ(form->Edit4->Text(), row.shown);
+    if (row.error.empty()) {
+      EXPECT_TRUE(log.dialogs.empty());
+    } else {
+      ASSERT_EQ(log.dialogs.size(), 1u);
+      EXPECT_TRUE(log.dialogs[0].text == row.error) << "a text of " << log.dialogs[0].text.size();
+    }
+  }
 }
 
 namespace {
@@ -418,13 +466,17 @@ class ProgressWatch {
   QTimer timer_;
 };
 
-// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups).
+// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups),
+// and a second line once the accuracy looks out of reach.
 const QRegularExpression kProgressText(
     QString::fromUtf8("^Вычисление: проход (\\d+), вычислено (\\d{1,3}(?:\u00A0\\d{3})*) "
-                      "(слагаемое|слагаемых)$"));
+                      "(слагаемое|слагаемых)(\n(.*))?$"));
+constexpr const char* kUnreachable = "Заданная точность, по-видимому, недостижима";
 
 struct CancelRow {
   const char* how;
+  const char* accuracy;  // cos on [0, 1]
+  bool unreachable;      // needs pass 31 or later
   std::function<void(QProgressDialog&)> cancel;
 };
 
@@ -435,19 +487,20 @@ struct CancelRow {
 TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
   SetDecimalSeparator(".");
   const CancelRow rows[] = {
-      {"button",
+      {"button", "1e-12", true,
        [](QProgressDialog& progress) {
          auto* cancel = progress.findChild<QPushButton*>();
          ASSERT_NE(cancel, nullptr);
          EXPECT_EQ(cancel->text().toStdString(), "Отмена");
          QTest::mouseClick(cancel, Qt::LeftButton);
        }},
-      {"Esc", [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
-      {"closing the dialog", [](QProgressDialog& progress) { progress.close(); }},
+      {"Esc", "5e-10", false,
+       [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
+      {"closing the dialog", "1e-10", true, [](QProgressDialog& progress) { progress.close(); }},
   };
   for (const CancelRow& row : rows) {
     SCOPED_TRACE(row.how);
-    EventCounter paints(form->Widget(), QEvent::Paint);
+    EventCounter paints(QtWidget(*form), QEvent::Paint);
     int polls = 0;
     int lastValue = -1;
     int lastPass = 0;
@@ -457,6 +510,8 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
       EXPECT_EQ(progress.windowTitle().toStdString(), TApplication::Title());
       const QRegularExpressionMatch text = kProgressText.match(progress.labelText());
       EXPECT_TRUE(text.hasMatch()) << progress.labelText().toStdString();
+      // Said from the third pass on, within the first moments; the run still goes on.
+      EXPECT_EQ(text.captured(5).toStdString(), row.unreachable ? kUnreachable : "");
       EXPECT_GE(text.captured(1).toInt(), lastPass);
       lastPass = text.captured(1).toInt();
       EXPECT_GE(progress.value(), lastValue) << "the bar ran backward";
@@ -466,13 +521,13 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
       if (polls == 1) {
         SaveScreenshot(&progress, "progress");
         // Input to the window is dropped while the sums run: no typing, no second command.
-        QTest::keyClicks(form->Edit1->Widget(), "9");
-        QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
-        QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+        QTest::keyClicks(QtWidget(*form->Edit1), "9");
+        QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
+        QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
         EXPECT_EQ(form->Edit1->Text(), "0");
         EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
         paints.count = 0;
-        form->Widget()->update();
+        QtWidget(*form)->update();
         return false;
       }
       if (polls < 8) return false;  // a few updates, to see the bar move forward only
@@ -481,7 +536,7 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
       row.cancel(progress);
       return true;
     });
-    EXPECT_EQ(Run({"0", "1", "1e-12", 1, 0}), "kept");
+    EXPECT_EQ(Run({"0", "1", row.accuracy, 1, 0}), "kept");
     ASSERT_TRUE(sinceCancel.isValid()) << "no progress dialog";
     EXPECT_LT(sinceCancel.elapsed(), 2000) << "cancelling took too long";
     EXPECT_GT(lastValue, 0);
@@ -560,17 +615,17 @@ TEST(MainWindowLoop, ClosingTheWindowDuringAComputationEndsTheProgram) {
     QElapsedTimer sinceClose;
     bool progressShown = false;
     ExpectRunEndsWhen([&](TForm1& form) {
-      QTest::keyClicks(form.Edit1->Widget(), "0");
-      QTest::keyClicks(form.Edit2->Widget(), "1");
-      QTest::keyClicks(form.Edit3->Widget(), "1e-12");
+      QTest::keyClicks(QtWidget(*form.Edit1), "0");
+      QTest::keyClicks(QtWidget(*form.Edit2), "1");
+      QTest::keyClicks(QtWidget(*form.Edit3), "1e-12");
       form.RadioGroup1->SetItemIndex(1);
       form.RadioGroup2->SetItemIndex(0);
       QTimer::singleShot(row.afterMs, [&] {
         progressShown = VisibleProgress() != nullptr;
         sinceClose.start();
-        form.Widget()->close();
+        QtWidget(form)->close();
       });
-      QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+      QTest::mouseClick(QtWidget(*form.Button1), Qt::LeftButton);
       EXPECT_EQ(form.Edit4->Text(), "");
     });
     ASSERT_TRUE(sinceClose.isValid());
