@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <new>
 
 #include "runtime/Exceptions.h"
 #include "widgets/Dialogs.h"
@@ -79,14 +78,8 @@ void TApplication::HandleException() noexcept {
       throw;
     } catch (const EAbort&) {
       // a command stopped on purpose; nothing to tell
-    } catch (const Exception& e) {
-      ShowException(e.Message());
-    } catch (const std::bad_alloc&) {
-      ShowException("Out of memory");
-    } catch (const std::exception& e) {
-      ShowException(e.what());
     } catch (...) {
-      ShowException("Unknown error");
+      ShowException(ErrorMessage(std::current_exception()));
     }
   } catch (...) {
     qCritical("%s: an error could not be reported", Title().c_str());
