@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "widgets/Canvas.h"
+
+// Keeps every drawing call with the pen, brush and clip it was made with, for tests to read.
+class RecordingCanvas : public TCanvas {
+ public:
+  enum class Kind { Line, Polyline, Polygon, Rectangle, Text };
+  struct Call {
+    Kind kind;
+    std::vector<TPointF> points;  // a rectangle's two corners, a text's anchor
+    std::string text;
+    TColor pen;
+    TPenStyle penStyle;
+    bool filled;
+    TColor brush;
+    bool clipped;
+    TRectF clip;
+  };
+
+  RecordingCanvas(double width, double height, double dpi = 96)
+      : width_(width), height_(height), dpi_(dpi) {}
+
+  double Width() const override { return width_; }
+  double Height() const override { return height_; }
+  double PixelsPerInch() const override { return dpi_; }
+  void SetPen(TColor color, double, TPenStyle style) override { pen_ = color, style_ = style; }
+  void SetBrush(TColor color) override { brush_ = color, filled_ = true; }
+  void SetNoBrush() override { filled_ = false; }
+  void Line(TPointF from, TPointF to) override { Add(Kind::Line, {from, to}); }
+  void Polyline(const std::vector<TPointF>& points) override { Add(Kind::Polyline, points); }
+  void Polygon(const std::vector<TPointF>& points) override { Add(Kind::Polygon, points); }
+  void Rectangle(const TRectF& r) override {
+    Add(Kind::Rectangle, {{r.left, r.top}, {r.right, r.bottom}});
+  }
+  void Text(TPointF at, std::string_view text, TAlign, TAlign) override {
+    Add(Kind::Text, {at}, std::string(text));
+  }
+  double TextWidth(std::string_view text) override { return 6.0 * text.size(); }
+  double TextHeight() override { return 13.0; }
+  void SetClip(const TRectF& rect) override { clip_ = rect, clipped_ = true; }
+  void ResetClip() override { clipped_ = false; }
+
+  std::vector<Call> calls;
+
+  // The calls of one kind made with a filled brush of `brush`.
+  std::vector<Call> Filled(Kind kind, TColor brush) const {
+    std::vector<Call> found;
+    for (const Call& call : calls)
+      if (call.kind == kind && call.filled && call.brush == brush) found.push_back(call);
+    return found;
+  }
+
+ private:
+  void Add(Kind kind, std::vector<TPointF> points, std::string text = {}) {
+    calls.push_back(
+        {kind, std::move(points), std::move(text), pen_, style_, filled_, brush_, clipped_, clip_});
+  }
+
+  double width_, height_, dpi_;
+  TColor pen_ = TColor::WindowText;
+  TPenStyle style_ = TPenStyle::Solid;
+  bool filled_ = false;
+  TColor brush_ = TColor::Window;
+  bool clipped_ = false;
+  TRectF clip_;
+};
