@@ -5,7 +5,7 @@
 
 void TPassLog::Begin(TIntegrand f, double lower, double upper, double accuracy) {
   const std::lock_guard lock(mutex_);
-  record_ = {f, lower, upper, accuracy, {}, TRunEnd::Running, {}};
+  record_ = {record_.run + 1, f, lower, upper, accuracy, {}, TRunEnd::Running, {}};
   nextStep_ = std::fabs(upper - lower) / 2.0;  // as the integrator halves it, pass by pass
   ++version_;
 }

@@ -21,6 +21,7 @@ enum class TRunEnd { None, Running, Converged, Failed, Cancelled };
 
 // What is known of one computation at a moment.
 struct TPassRecord {
+  std::uint64_t run = 0;  // counts the computations begun; 0 before the first
   TIntegrand f = nullptr;
   double lower = 0.0, upper = 0.0, accuracy = 0.0;
   std::vector<TPassRow> rows;

@@ -98,7 +98,8 @@ class TInputBlocker : public QObject {
     auto* widget = static_cast<QWidget*>(target);
     if (dialog_ != nullptr && widget->window() == dialog_) return false;
     if (close) {
-      if (widget->isWindow()) stop_ = true;
+      // A window that ends the program when closed; an owned window's closing ends nothing.
+      if (widget->isWindow() && widget->testAttribute(Qt::WA_QuitOnClose)) stop_ = true;
       return false;
     }
     const bool asks =
@@ -169,7 +170,8 @@ bool BackgroundWorkRunning() {
 }
 
 void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& work,
-                     const std::function<TWorkProgress()>& progress) {
+                     const std::function<TWorkProgress()>& progress,
+                     const std::function<void()>& update) {
   QElapsedTimer clock;
   clock.start();
   TWorker worker;
@@ -199,6 +201,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
     cursor.Set();
     std::unique_ptr<QProgressDialog> dialog;
     qint64 lastUpdate = 0;
+    qint64 lastShown = 0;
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
@@ -207,6 +210,14 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         return;
       }
       const qint64 now = clock.elapsed();
+      if (update && now - lastShown >= kUpdateEveryMs) {
+        lastShown = now;
+        try {
+          update();
+        } catch (...) {
+          TApplication::HandleException();
+        }
+      }
       if (worker.stop || now < kShowAfterMs) return;
       if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) return;
       lastUpdate = now;

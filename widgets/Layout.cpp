@@ -21,6 +21,8 @@
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
 #include "widgets/TLabel.h"
+#include "widgets/TListView.h"
+#include "widgets/TPaintBox.h"
 #include "widgets/TRadioGroup.h"
 
 namespace {
@@ -43,12 +45,14 @@ const std::map<std::string, TClassInfo, std::less<>>& Classes() {
       {std::string(TEdit::kClassName), {Create<TEdit>, {"Text"}}},
       {std::string(TButton::kClassName), {Create<TButton>, {"Caption", "OnClick"}}},
       {std::string(TRadioGroup::kClassName), {Create<TRadioGroup>, {"Caption", "Items"}}},
+      {std::string(TListView::kClassName), {Create<TListView>, {"OnSelectItem"}}},
+      {std::string(TPaintBox::kClassName), {Create<TPaintBox>, {"OnPaint"}}},
   };
   return classes;
 }
 
-const std::set<QString> kControlProperties = {"Name",  "Class",  "Left",    "Top",
-                                              "Width", "Height", "TabOrder"};
+const std::set<QString> kControlProperties = {"Name",  "Class",  "Left",     "Top",
+                                              "Width", "Height", "TabOrder", "Anchors"};
 const std::set<QString> kFormProperties = {"Caption", "Left",          "Top",  "Width",
                                            "Height",  "PixelsPerInch", "Font", "Controls"};
 
@@ -206,11 +210,32 @@ void TForm::ApplyLayout(const QByteArray& json, const QString& source) {
     if (object.contains("FocusControl"))
       focusControls.emplace_back(static_cast<TLabel*>(control),
                                  reader.String(object, "FocusControl"));
-    if (object.contains("OnClick")) {
-      const std::string handler = reader.String(object, "OnClick");
+    for (const char* event : {"OnClick", "OnSelectItem", "OnPaint"}) {
+      if (!object.contains(event)) continue;
+      const std::string handler = reader.String(object, event);
       const auto bound = handlers_.find(handler);
-      if (bound == handlers_.end()) reader.Fail("unknown handler '" + handler + "' for OnClick");
-      static_cast<TButton*>(control)->OnClick = bound->second;
+      if (bound == handlers_.end()) reader.Fail("unknown handler '" + handler + "' for " + event);
+      if (auto* button = dynamic_cast<TButton*>(control)) button->OnClick = bound->second;
+      if (auto* list = dynamic_cast<TListView*>(control)) list->OnSelectItem = bound->second;
+      if (auto* box = dynamic_cast<TPaintBox*>(control)) box->OnPaint = bound->second;
+    }
+    if (object.contains("Anchors")) {
+      TAnchors anchors{false, false, false, false};
+      for (const std::string& edge : reader.Strings(object, "Anchors")) {
+        if (edge == "akLeft")
+          anchors.left = true;
+        else if (edge == "akTop")
+          anchors.top = true;
+        else if (edge == "akRight")
+          anchors.right = true;
+        else if (edge == "akBottom")
+          anchors.bottom = true;
+        else
+          reader.Fail("unknown anchor '" + edge + "'");
+      }
+      const QRect place = control->Widget()->geometry();
+      anchored_.push_back(
+          {control, {place.x(), place.y(), place.width(), place.height()}, anchors});
     }
   }
 

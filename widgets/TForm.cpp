@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "widgets/FormatSettings.h"
 #include "widgets/QtText.h"
@@ -36,6 +38,7 @@ class TForm::TFormWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     FitFrame();
+    form_.ApplyAnchors();
   }
 
  private:
@@ -58,6 +61,11 @@ class TForm::TFormWidget : public QWidget {
 
 TForm::TForm() : widget_(std::make_unique<TFormWidget>(*this)) {}
 
+TForm::TForm(TForm& owner) : TForm() {
+  widget_->setParent(owner.Widget(), Qt::Window);
+  widget_->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
 // The wrappers go first; the widgets are children of the form's widget and go with it.
 TForm::~TForm() {
   controls_.clear();
@@ -79,6 +87,36 @@ void TForm::Show() {
   widget_->show();
   widget_->raise();
   widget_->activateWindow();
+}
+
+void TForm::ShowBeside(const TForm& other) {
+  if (!widget_->isVisible()) {
+    const QRect beside = other.Widget()->frameGeometry();
+    const QSize size = widget_->frameGeometry().size();
+    QScreen* screen = other.Widget()->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : beside;
+    constexpr int kGap = 8;
+    QPoint place(beside.right() + 1 + kGap, beside.top());
+    if (place.x() + size.width() > room.right() + 1)
+      place.setX(std::max(room.left(), beside.left() - kGap - size.width()));
+    place.setY(
+        std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    widget_->move(place);
+  }
+  Show();
+}
+
+bool TForm::Visible() const {
+  return widget_->isVisible();
+}
+
+void TForm::ApplyAnchors() {
+  const QSize client = widget_->size();
+  for (const TAnchored& a : anchored_) {
+    const TBounds b = AnchoredBounds(a.design, a.anchors, outerSize_.width(), outerSize_.height(),
+                                     client.width(), client.height());
+    a.control->Widget()->setGeometry(b.left, b.top, b.width, b.height);
+  }
 }
 
 void TForm::Close() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "widgets/Anchors.h"
 #include "widgets/TControl.h"
 
 class QByteArray;
@@ -34,6 +35,10 @@ class TForm : public TObject {
   void SetCaption(std::string_view caption);
   // Shows the window at its stored place and size.
   void Show();
+  // Shows the window beside `other`'s frame, on the right where the screen has room, else on
+  // the left; when already shown, brings it to the front where it is.
+  void ShowBeside(const TForm& other);
+  bool Visible() const;
   // Closes the window, as its title bar's close button does.
   void Close();
 
@@ -48,6 +53,9 @@ class TForm : public TObject {
 
  protected:
   TForm();
+  // A window that belongs to `owner`: it stays in front of it, goes with it, and closing it
+  // ends nothing.
+  explicit TForm(TForm& owner);
 
   template <class TField>
   void RegisterField(const std::string& name, TField*& field) {
@@ -79,6 +87,14 @@ class TForm : public TObject {
   std::unique_ptr<TFormWidget> widget_;
   std::map<std::string, TFieldSlot, std::less<>> fields_;
   std::map<std::string, TNotifyEvent, std::less<>> handlers_;
+  struct TAnchored {
+    TControl* control;
+    TBounds design;
+    TAnchors anchors;
+  };
+  void ApplyAnchors();
+
   std::vector<std::unique_ptr<TControl>> controls_;
+  std::vector<TAnchored> anchored_;  // the controls that move or grow with the window
   QSize outerSize_;
 };

@@ -199,7 +199,7 @@ void DrawConvergence(TCanvas& canvas, const TPassRecord& record, int row) {
   canvas.SetPen(TColor::Highlight, 1.5 * s, TPenStyle::Dash);
   canvas.Line({plot.left, y(record.accuracy)}, {plot.right, y(record.accuracy)});
   canvas.SetPen(TColor::Highlight, s);
-  canvas.Text({plot.right, y(record.accuracy) - kGap * s / 2}, "точность", TAlign::End,
+  canvas.Text({plot.left + kGap * s, y(record.accuracy) - kGap * s / 2}, "точность", TAlign::Start,
               TAlign::End);
 
   // A change of 0 has no place on the scale: it sits hollow on the bottom edge.
