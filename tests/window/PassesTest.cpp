@@ -177,7 +177,8 @@ TEST_F(PassesWindow, FollowsLaterComputations) {
   EXPECT_EQ(passes->ChosenRow(), -1);
 }
 
-// A long run fills the table pass by pass while it goes on; cancelled, it keeps its rows.
+// A long run fills the table pass by pass while it goes on, also with the window closed
+// meanwhile, which does not stop the run; cancelled, it keeps its rows.
 TEST_F(PassesWindow, RowsArriveDuringALongRunAndStayWhenCancelled) {
   TForm2* passes = OpenFromTheResultField();
   ASSERT_NE(passes, nullptr);
@@ -185,10 +186,14 @@ TEST_F(PassesWindow, RowsArriveDuringALongRunAndStayWhenCancelled) {
   std::string statusDuringRun;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
+    const int rows = passes->ListView1->RowCount();
+    if (rows >= 10 && passes->Visible()) {
+      statusDuringRun = passes->Label1->Caption();
+      passes->Close();
+    }
     QProgressDialog* progress = VisibleProgress();
-    if (progress == nullptr || passes->ListView1->RowCount() < 20) return;
-    rowsDuringRun = passes->ListView1->RowCount();
-    statusDuringRun = passes->Label1->Caption();
+    if (progress == nullptr || rows < 20) return;
+    rowsDuringRun = rows;
     watch.stop();
     QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
   });
@@ -196,8 +201,9 @@ TEST_F(PassesWindow, RowsArriveDuringALongRunAndStayWhenCancelled) {
   form->Edit4->SetText("kept");
   Compute("0", "1", "1e-12", 1);
   EXPECT_EQ(form->Edit4->Text(), "kept");
-  ASSERT_GE(rowsDuringRun, 20) << "no rows while the sums ran";
+  ASSERT_GE(rowsDuringRun, 20) << "the run ended before its 20th pass";
   EXPECT_NE(statusDuringRun.find("идёт проход"), std::string::npos) << statusDuringRun;
+  EXPECT_FALSE(passes->Visible());
   const int rows = passes->ListView1->RowCount();
   EXPECT_GE(rows, rowsDuringRun);
   for (int row = 0; row < rows; ++row) EXPECT_FALSE(passes->ListView1->RowStressed(row));
