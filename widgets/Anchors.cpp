@@ -33,3 +33,13 @@ TBounds AnchoredBounds(const TBounds& design, TAnchors anchors, int designWidth,
         placed.height);
   return placed;
 }
+
+TBounds PlaceBeside(const TBounds& owner, int width, int height, const TBounds& area) {
+  constexpr int kGap = 8;
+  int left = owner.left + owner.width + kGap;
+  if (left + width > area.left + area.width) left = owner.left - kGap - width;
+  left = std::max(left, area.left);
+  const int top =
+      std::clamp(owner.top, area.top, std::max(area.top, area.top + area.height - height));
+  return {left, top, width, height};
+}

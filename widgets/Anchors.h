@@ -22,3 +22,8 @@ struct TBounds {
 // in one of `width` × `height`.
 TBounds AnchoredBounds(const TBounds& design, TAnchors anchors, int designWidth, int designHeight,
                        int width, int height);
+
+// Where a window of `width` × `height` goes beside `owner` (both outer rectangles): on its
+// right where `area` (the screen's available area) has room, else on its left, else at the
+// area's left edge; top-aligned with `owner` as far as the area allows.
+TBounds PlaceBeside(const TBounds& owner, int width, int height, const TBounds& area);

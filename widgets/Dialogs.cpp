@@ -1,10 +1,8 @@
 #include "widgets/Dialogs.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QScreen>
+#include <utility>
 
-#include "widgets/QtText.h"
+#include "widgets/Backend.h"
 #include "widgets/TApplication.h"
 
 namespace {
@@ -13,19 +11,6 @@ TDialogHook& Hook() {
   static TDialogHook hook;
   return hook;
 }
-
-// Sized to its text by Qt; its final size is known only when it is about to appear.
-class TMessageBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
-  }
-};
 
 }  // namespace
 
@@ -38,11 +23,7 @@ void ShowDialog(const TDialog& dialog) {
     Hook()(dialog);
     return;
   }
-  TMessageBox box(dialog.icon == TDialogIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  ToQString(dialog.caption), ToQString(dialog.text), QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  ShowNativeDialog(dialog);
 }
 
 void ShowMessage(std::string_view text) {

@@ -1,6 +1,5 @@
 #include "widgets/FormatSettings.h"
 
-#include <QLocale>
 #include <optional>
 
 namespace {
@@ -12,13 +11,8 @@ std::optional<std::string>& Separator() {
 
 }  // namespace
 
-std::string DecimalSeparatorOf(const QLocale& locale) {
-  const QString point = locale.decimalPoint();
-  return point.isEmpty() ? "." : point.toStdString();
-}
-
 void ReadFormatSettings() {
-  Separator() = DecimalSeparatorOf(QLocale::system());
+  Separator() = SystemDecimalSeparator();
 }
 
 void SetDecimalSeparator(std::string separator) {

@@ -2,21 +2,12 @@
 // size, design resolution and font, and a list of controls, each with its name, class, place,
 // size, texts, tab order and events. Places and sizes are 96-dpi pixels unless the layout's
 // PixelsPerInch says otherwise.
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRadioButton>
-#include <QScreen>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
-#include "widgets/QtText.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
@@ -27,15 +18,16 @@
 
 namespace {
 
-using TFactory = std::unique_ptr<TControl> (*)(std::string name, QWidget* parent);
+using nlohmann::json;
+using TFactory = std::unique_ptr<TControl> (*)(std::string name, TForm& parent);
 
 struct TClassInfo {
   TFactory create;
-  std::set<QString> properties;  // beyond the ones every control has
+  std::set<std::string, std::less<>> properties;  // beyond the ones every control has
 };
 
 template <class TClass>
-std::unique_ptr<TControl> Create(std::string name, QWidget* parent) {
+std::unique_ptr<TControl> Create(std::string name, TForm& parent) {
   return std::make_unique<TClass>(std::move(name), parent);
 }
 
@@ -51,15 +43,15 @@ const std::map<std::string, TClassInfo, std::less<>>& Classes() {
   return classes;
 }
 
-const std::set<QString> kControlProperties = {"Name",  "Class",  "Left",     "Top",
-                                              "Width", "Height", "TabOrder", "Anchors"};
-const std::set<QString> kFormProperties = {"Caption", "Left",          "Top",  "Width",
-                                           "Height",  "PixelsPerInch", "Font", "Controls"};
+const std::set<std::string, std::less<>> kControlProperties = {
+    "Name", "Class", "Left", "Top", "Width", "Height", "TabOrder", "Anchors"};
+const std::set<std::string, std::less<>> kFormProperties = {
+    "Caption", "Left", "Top", "Width", "Height", "PixelsPerInch", "Font", "Controls"};
 
 // Reads one layout, naming the layout and the control in every error.
 class TReader {
  public:
-  explicit TReader(const QString& source) : source_(source.toStdString()) {}
+  explicit TReader(std::string_view source) : source_(source) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
     throw ELayoutError("layout " + source_ + ": " + context_ + what);
@@ -67,35 +59,42 @@ class TReader {
 
   void SetContext(const std::string& context) { context_ = context.empty() ? "" : context + ": "; }
 
-  void CheckKeys(const QJsonObject& object, const std::set<QString>& common,
-                 const std::set<QString>& extra = {}) const {
-    for (const QString& key : object.keys())
-      if (!common.contains(key) && !extra.contains(key))
-        Fail("unknown property '" + key.toStdString() + "'");
+  void CheckKeys(const json& object, const std::set<std::string, std::less<>>& common,
+                 const std::set<std::string, std::less<>>& extra = {}) const {
+    for (const auto& [key, value] : object.items())
+      if (!common.contains(key) && !extra.contains(key)) Fail("unknown property '" + key + "'");
   }
 
-  int Int(const QJsonObject& object, const QString& key) const {
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble() || value.toDouble() != std::trunc(value.toDouble()))
-      Fail("'" + key.toStdString() + "' must be a whole number");
-    return value.toInt();
+  int Int(const json& object, const std::string& key) const {
+    const json& value = Value(object, key);
+    if (!value.is_number() || value.get<double>() != std::trunc(value.get<double>()) ||
+        std::abs(value.get<double>()) > 1e9)
+      Fail("'" + key + "' must be a whole number");
+    return static_cast<int>(value.get<double>());
   }
 
-  std::string String(const QJsonObject& object, const QString& key) const {
-    const QJsonValue value = object.value(key);
-    if (!value.isString()) Fail("'" + key.toStdString() + "' must be a text");
-    return value.toString().toStdString();
+  std::string String(const json& object, const std::string& key) const {
+    const json& value = Value(object, key);
+    if (!value.is_string()) Fail("'" + key + "' must be a text");
+    return value.get<std::string>();
   }
 
-  std::vector<std::string> Strings(const QJsonObject& object, const QString& key) const {
-    const QJsonValue value = object.value(key);
-    if (!value.isArray()) Fail("'" + key.toStdString() + "' must be a list of texts");
+  std::vector<std::string> Strings(const json& object, const std::string& key) const {
+    const json& value = Value(object, key);
+    if (!value.is_array()) Fail("'" + key + "' must be a list of texts");
     std::vector<std::string> items;
-    for (const QJsonValue& item : value.toArray()) {
-      if (!item.isString()) Fail("'" + key.toStdString() + "' must be a list of texts");
-      items.push_back(item.toString().toStdString());
+    for (const json& item : value) {
+      if (!item.is_string()) Fail("'" + key + "' must be a list of texts");
+      items.push_back(item.get<std::string>());
     }
     return items;
+  }
+
+  // The member `key`, or null when there is none.
+  static const json& Value(const json& object, const std::string& key) {
+    static const json missing;
+    const auto found = object.find(key);
+    return found == object.end() ? missing : *found;
   }
 
  private:
@@ -107,39 +106,17 @@ int Scaled(int pixels, double scale) {
   return static_cast<int>(std::lround(pixels * scale));
 }
 
-// The layout's font where the system has it; otherwise the system's sans-serif face at the
-// same pixel height.
-QFont FormFont(const QString& family, int height, double scale) {
-  QFont font = QFontDatabase::families().contains(family)
-                   ? QFont(family)
-                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(std::max(1, Scaled(std::abs(height), scale)));
-  return font;
-}
-
-// The radio buttons of a group take the group's place in the tab order.
-std::vector<QWidget*> FocusWidgets(TControl* control) {
-  if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
-    std::vector<QWidget*> buttons;
-    for (int i = 0; i < static_cast<int>(group->Items().size()); ++i)
-      buttons.push_back(group->ItemButton(i));
-    return buttons;
-  }
-  return {control->Widget()};
-}
-
 }  // namespace
 
-void TForm::ApplyLayout(const QByteArray& json, const QString& source) {
+void TForm::ApplyLayout(std::string_view text, std::string_view source) {
   TReader reader(source);
-  QJsonParseError parseError;
-  const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-  if (parseError.error != QJsonParseError::NoError)
-    reader.Fail("not JSON: " + parseError.errorString().toStdString() + " at offset " +
-                std::to_string(parseError.offset));
-  if (!document.isObject()) reader.Fail("not a JSON object");
-  const QJsonObject form = document.object();
+  json form;
+  try {
+    form = json::parse(text);
+  } catch (const json::parse_error& e) {
+    reader.Fail(std::string("not JSON: ") + e.what() + " at offset " + std::to_string(e.byte));
+  }
+  if (!form.is_object()) reader.Fail("not a JSON object");
 
   reader.SetContext("form");
   reader.CheckKeys(form, kFormProperties);
@@ -147,31 +124,27 @@ void TForm::ApplyLayout(const QByteArray& json, const QString& source) {
   const int top = reader.Int(form, "Top");
   const int designDpi = reader.Int(form, "PixelsPerInch");
   if (designDpi <= 0) reader.Fail("'PixelsPerInch' must be positive");
-  QScreen* screen = QGuiApplication::screenAt(QPoint(left, top));
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  // Qt already turns the screen's resolution into device pixels where it can; what remains in
-  // the logical dpi is ours to scale by.
-  const double scale = (screen != nullptr ? screen->logicalDotsPerInch() : 96.0) / designDpi;
+  const double scale = DesignScale(left, top, designDpi);
 
-  const QJsonObject font = form.value("Font").toObject();
+  const json& font = TReader::Value(form, "Font");
   reader.SetContext("form font");
+  if (!font.is_object()) reader.Fail("must be an object");
   reader.CheckKeys(font, {"Name", "Height"});
-  Widget()->setFont(
-      FormFont(ToQString(reader.String(font, "Name")), reader.Int(font, "Height"), scale));
+  SetFont(reader.String(font, "Name"),
+          std::max(1, Scaled(std::abs(reader.Int(font, "Height")), scale)));
   reader.SetContext("form");
   SetCaption(reader.String(form, "Caption"));
-  outerSize_ =
-      QSize(Scaled(reader.Int(form, "Width"), scale), Scaled(reader.Int(form, "Height"), scale));
-  Widget()->move(left, top);
-  Widget()->resize(outerSize_);
+  outerSize_ = {Scaled(reader.Int(form, "Width"), scale),
+                Scaled(reader.Int(form, "Height"), scale)};
+  Place(left, top, outerSize_);
 
-  if (!form.value("Controls").isArray()) reader.Fail("'Controls' must be a list");
+  const json& controls = TReader::Value(form, "Controls");
+  if (!controls.is_array()) reader.Fail("'Controls' must be a list");
   std::map<int, TControl*> tabOrder;
   std::vector<std::pair<TLabel*, std::string>> focusControls;
-  for (const QJsonValue& value : form.value("Controls").toArray()) {
+  for (const json& object : controls) {
     reader.SetContext("");
-    if (!value.isObject()) reader.Fail("every control must be a JSON object");
-    const QJsonObject object = value.toObject();
+    if (!object.is_object()) reader.Fail("every control must be a JSON object");
     const std::string name = reader.String(object, "Name");
     reader.SetContext("control '" + name + "'");
     const std::string className = reader.String(object, "Class");
@@ -185,12 +158,13 @@ void TForm::ApplyLayout(const QByteArray& json, const QString& source) {
                   " in the form");
     reader.CheckKeys(object, kControlProperties, classInfo->second.properties);
 
-    controls_.push_back(classInfo->second.create(name, Widget()));
+    controls_.push_back(classInfo->second.create(name, *this));
     TControl* control = controls_.back().get();
     field->second.bind(control);
-    control->Widget()->setGeometry(
+    const TBounds bounds{
         Scaled(reader.Int(object, "Left"), scale), Scaled(reader.Int(object, "Top"), scale),
-        Scaled(reader.Int(object, "Width"), scale), Scaled(reader.Int(object, "Height"), scale));
+        Scaled(reader.Int(object, "Width"), scale), Scaled(reader.Int(object, "Height"), scale)};
+    control->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
 
     if (object.contains("TabOrder")) {
       const int order = reader.Int(object, "TabOrder");
@@ -233,9 +207,7 @@ void TForm::ApplyLayout(const QByteArray& json, const QString& source) {
         else
           reader.Fail("unknown anchor '" + edge + "'");
       }
-      const QRect place = control->Widget()->geometry();
-      anchored_.push_back(
-          {control, {place.x(), place.y(), place.width(), place.height()}, anchors});
+      anchored_.push_back({control, bounds, anchors});
     }
   }
 
@@ -251,11 +223,21 @@ void TForm::ApplyLayout(const QByteArray& json, const QString& source) {
     if (FindComponent(name) == nullptr)
       reader.Fail("the form's field '" + name + "' has no control");
 
-  QWidget* previous = nullptr;
-  for (const auto& [order, control] : tabOrder) {
-    for (QWidget* next : FocusWidgets(control)) {
-      if (previous != nullptr) QWidget::setTabOrder(previous, next);
-      previous = next;
-    }
+  std::vector<TControl*> chain;
+  for (const auto& [order, control] : tabOrder) chain.push_back(control);
+  SetTabOrder(chain);
+}
+
+void TForm::ApplyAnchors(TSize client) {
+  for (const TAnchored& a : anchored_) {
+    const TBounds b = AnchoredBounds(a.design, a.anchors, outerSize_.width, outerSize_.height,
+                                     client.width, client.height);
+    a.control->SetBounds(b.left, b.top, b.width, b.height);
   }
+}
+
+TControl* TForm::FindComponent(std::string_view name) const {
+  for (const auto& control : controls_)
+    if (control->Name() == name) return control.get();
+  return nullptr;
 }

@@ -1,63 +1,51 @@
 #include "widgets/TApplication.h"
 
-#include <QApplication>
-#include <QFileInfo>
+#include <cstdio>
 
 #include "runtime/Exceptions.h"
+#include "widgets/Backend.h"
 #include "widgets/Dialogs.h"
-#include "widgets/FormatSettings.h"
-#include "widgets/QtText.h"
-
-TApplication::TApplication(int& argc, char** argv) {
-  if (QCoreApplication::instance() == nullptr) ownQt_ = std::make_unique<QApplication>(argc, argv);
-  // The loop ends when the main form closes, not when some last window does.
-  QApplication::setQuitOnLastWindowClosed(false);
-  ReadFormatSettings();
-}
-
-// The forms go before Qt does.
-TApplication::~TApplication() {
-  forms_.clear();
-  ownQt_.reset();
-}
-
-void TApplication::Initialize() {
-  QApplication::setApplicationName(ToQString(Title()));
-}
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) {
   if (mainForm_ == nullptr) {
     mainForm_ = form.get();
     mainForm_->OnClosed = [this] {
-      if (running_) QCoreApplication::quit();
+      if (running_) Quit();
     };
   }
   forms_.push_back(std::move(form));
 }
 
-void TApplication::FailStartup(const char* what) {
-  qFatal("%s: cannot create the window: %s", Title().c_str(), what);
+namespace {
+
+// The length of the UTF-8 sequence that starts with `lead`.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
 }
 
-int TApplication::Run() {
-  if (mainForm_ == nullptr) return 0;
-  mainForm_->Show();
-  running_ = true;
-  const int code = QApplication::exec();
-  running_ = false;
-  return code;
-}
+}  // namespace
 
 std::string TitleFromProgramPath(std::string_view path) {
-  const QString name = QFileInfo(ToQString(path)).fileName().section('.', 0, 0);
-  if (name.isEmpty()) return {};
-  // The first character may be a surrogate pair; it stays as it is.
-  const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-  return (name.left(first) + name.mid(first).toLower()).toStdString();
+#ifdef _WIN32
+  constexpr std::string_view kSeparators = "/\\";
+#else
+  constexpr std::string_view kSeparators = "/";
+#endif
+  const std::size_t slash = path.find_last_of(kSeparators);
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  if (name.empty()) return {};
+  // The first character, of however many bytes, stays as it is.
+  const std::size_t first =
+      std::min(name.size(), SequenceLength(static_cast<unsigned char>(name[0])));
+  return std::string(name.substr(0, first)) + LowerCase(name.substr(first));
 }
 
 std::string TApplication::Title() {
-  return TitleFromProgramPath(QCoreApplication::applicationFilePath().toStdString());
+  return TitleFromProgramPath(ProgramPath());
 }
 
 std::string ErrorBoxText(std::string_view message) {
@@ -82,7 +70,7 @@ void TApplication::HandleException() noexcept {
       ShowException(ErrorMessage(std::current_exception()));
     }
   } catch (...) {
-    qCritical("%s: an error could not be reported", Title().c_str());
+    std::fprintf(stderr, "%s: an error could not be reported\n", Title().c_str());
   }
 }
 

@@ -8,13 +8,11 @@
 
 #include "widgets/TForm.h"
 
-class QApplication;
-
-// The program's application object: starts Qt, owns the forms, runs the message loop until the
-// main form closes, and reports the errors that escape event handlers.
+// The program's application object: starts the toolkit, owns the forms, runs the message loop
+// until the main form closes, and reports the errors that escape event handlers.
 class TApplication {
  public:
-  // Starts Qt unless it is running already (as in tests).
+  // Starts the toolkit unless it is running already (as in tests).
   TApplication(int& argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -53,10 +51,14 @@ class TApplication {
   static void ShowException(std::string_view message);
 
  private:
+  struct TNative;  // the backend's state
+
   [[noreturn]] static void FailStartup(const char* what);
   void AddForm(std::unique_ptr<TForm> form);
+  // Ends the message loop; called when the main form has closed.
+  void Quit();
 
-  std::unique_ptr<QApplication> ownQt_;
+  std::unique_ptr<TNative> native_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool running_ = false;

@@ -5,9 +5,12 @@
 
 #include "widgets/TObject.h"
 
-class QWidget;
+// The backend's own control (a Qt widget, a Win32 window), opaque to the window.
+struct TNativeHandle;
 
-// A control placed on a form by its layout. The form's Qt widget owns the control's widget.
+class TForm;
+
+// A control placed on a form by its layout. The form's native window owns the control's.
 class TControl : public TObject {
  public:
   TControl(const TControl&) = delete;
@@ -16,12 +19,14 @@ class TControl : public TObject {
   const std::string& Name() const { return name_; }
   // The class name the layout uses for this control ("TEdit").
   virtual std::string_view ClassName() const = 0;
-  QWidget* Widget() const { return widget_; }
+  // Place and size in the form's client area, in the screen's pixels.
+  virtual void SetBounds(int left, int top, int width, int height);
+  TNativeHandle* Handle() const { return handle_; }
 
  protected:
-  TControl(std::string name, QWidget* widget);
+  TControl(std::string name, TNativeHandle* handle);
 
  private:
   std::string name_;
-  QWidget* widget_;
+  TNativeHandle* handle_;
 };

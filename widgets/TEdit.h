@@ -2,17 +2,14 @@
 
 #include "widgets/TControl.h"
 
-class QLineEdit;
-
 // A one-line text field.
 class TEdit : public TControl {
  public:
   static constexpr std::string_view kClassName = "TEdit";
-  TEdit(std::string name, QWidget* parent);
+  TEdit(std::string name, TForm& parent);
   std::string_view ClassName() const override { return kClassName; }
 
   std::string Text() const;
   void SetText(std::string_view text);
   void Clear();
-  QLineEdit* Widget() const;
 };

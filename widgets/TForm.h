@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QSize>
-#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,13 +11,23 @@
 #include "widgets/Anchors.h"
 #include "widgets/TControl.h"
 
-class QByteArray;
-class QWidget;
-
 // A layout that does not fit its form: a programming error, found when the form is built.
 class ELayoutError : public std::logic_error {
  public:
   using std::logic_error::logic_error;
+};
+
+// A width and a height in pixels.
+struct TSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+// A layout file compiled into the program: its name for messages, and its text.
+struct TLayoutResource {
+  std::string_view name;
+  std::string_view json;
 };
 
 // A top-level window whose controls come from a layout file. A derived form registers its
@@ -44,12 +52,14 @@ class TForm : public TObject {
 
   // The control the layout created under `name`, or nullptr.
   TControl* FindComponent(std::string_view name) const;
-  // The outer size the layout asks for, frame included, in Qt's device-independent pixels.
-  QSize OuterSize() const { return outerSize_; }
-  QWidget* Widget() const;
+  // The outer size the layout asks for, frame included, in the backend's pixels.
+  TSize OuterSize() const { return outerSize_; }
+  TNativeHandle* Handle() const;
 
   // Run after the window has closed; the application ends its message loop here.
   std::function<void()> OnClosed;
+
+  class TNativeForm;  // the backend's window; defined by each backend
 
  protected:
   TForm();
@@ -72,29 +82,37 @@ class TForm : public TObject {
     };
   }
 
-  // Reads the layout file (a path or a ":/" resource) and applies it; raises ELayoutError.
-  void LoadLayout(const QString& path);
+  // Applies a layout compiled into the program; raises ELayoutError.
+  void LoadLayout(const TLayoutResource& layout) { ApplyLayout(layout.json, layout.name); }
   // `source` names the layout in error messages.
-  void ApplyLayout(const QByteArray& json, const QString& source);
+  void ApplyLayout(std::string_view json, std::string_view source);
 
  private:
-  class TFormWidget;
   struct TFieldSlot {
     std::string className;
     std::function<bool(TControl*)> bind;
   };
 
-  std::unique_ptr<TFormWidget> widget_;
-  std::map<std::string, TFieldSlot, std::less<>> fields_;
-  std::map<std::string, TNotifyEvent, std::less<>> handlers_;
   struct TAnchored {
     TControl* control;
     TBounds design;
     TAnchors anchors;
   };
-  void ApplyAnchors();
+  // Places the anchored controls for the client area's present size; the backend calls it.
+  void ApplyAnchors(TSize client);
 
+  // What each backend does for the layout loader.
+  // Layout pixels to screen pixels for a window placed at (left, top).
+  double DesignScale(int left, int top, int designDpi) const;
+  void SetFont(const std::string& name, int pixelHeight);
+  void Place(int left, int top, TSize outer);
+  // `chain` in the order Tab visits it.
+  void SetTabOrder(const std::vector<TControl*>& chain);
+
+  std::unique_ptr<TNativeForm> native_;
+  std::map<std::string, TFieldSlot, std::less<>> fields_;
+  std::map<std::string, TNotifyEvent, std::less<>> handlers_;
   std::vector<std::unique_ptr<TControl>> controls_;
   std::vector<TAnchored> anchored_;  // the controls that move or grow with the window
-  QSize outerSize_;
+  TSize outerSize_;
 };

@@ -11,7 +11,7 @@
 class TListView : public TControl {
  public:
   static constexpr std::string_view kClassName = "TListView";
-  TListView(std::string name, QWidget* parent);
+  TListView(std::string name, TForm& parent);
   std::string_view ClassName() const override { return kClassName; }
 
   void SetColumns(const std::vector<std::string>& headers);

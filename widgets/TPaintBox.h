@@ -7,12 +7,14 @@
 #include "widgets/Canvas.h"
 #include "widgets/TControl.h"
 
+class TForm;
+
 // A surface the form draws on itself: OnPaint runs whenever the system wants the picture (shown,
 // uncovered, resized, Invalidate), with Canvas() valid during the call.
 class TPaintBox : public TControl {
  public:
   static constexpr std::string_view kClassName = "TPaintBox";
-  TPaintBox(std::string name, QWidget* parent);
+  TPaintBox(std::string name, TForm& parent);
   std::string_view ClassName() const override { return kClassName; }
 
   // The canvas of the paint in progress; nullptr outside OnPaint.

@@ -1,6 +1,5 @@
 #include "window/Unit1.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "widgets/BackgroundWork.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
+#include "window/Unit1Layout.h"
 #include "window/Unit2.h"
 
 TForm1* Form1 = nullptr;
@@ -26,7 +26,7 @@ constexpr const char* kNoBreakSpace = "\u00A0";  // keeps a count on one line
 
 // A running integral as the window shows it, and its stop request. The integrator reports
 // from its own threads (StopRequested possibly from two at once); the window's thread reads
-// Progress(). Neither side calls Qt from here.
+// Progress(). Neither side touches a window from here.
 class TComputeProgress : public TPassObserver {
  public:
   TComputeProgress(TIntegrand f, double lower, double upper, double accuracy)
@@ -79,7 +79,6 @@ class TComputeProgress : public TPassObserver {
 }  // namespace
 
 TForm1::TForm1() {
-  Q_INIT_RESOURCE(Unit1);  // the layout lives in this static library
   RegisterField("RadioGroup1", RadioGroup1);
   RegisterField("RadioGroup2", RadioGroup2);
   RegisterField("Label1", Label1);
@@ -96,7 +95,7 @@ TForm1::TForm1() {
   RegisterHandler("Button1Click", &TForm1::Button1Click);
   RegisterHandler("Button2Click", &TForm1::Button2Click);
   RegisterHandler("Button3Click", &TForm1::Button3Click);
-  LoadLayout(":/window/Unit1.json");
+  LoadLayout(kUnit1Layout);
   popupMenu1_ = std::make_unique<TPopupMenu>(*this);
   popupMenu1_->Add("Ход вычисления…", "Ctrl+Shift+H",
                    [this](TObject* sender) { MenuItem1Click(sender); });

@@ -1,14 +1,12 @@
 #include "window/Unit2.h"
 
-#include <QtGlobal>
-
 #include "widgets/Clipboard.h"
 #include "widgets/FormatSettings.h"
 #include "window/PassPlots.h"
 #include "window/PassTable.h"
+#include "window/Unit2Layout.h"
 
 TForm2::TForm2(TForm& owner, const TPassLog& passes) : TForm(owner), passes_(passes) {
-  Q_INIT_RESOURCE(Unit2);  // the layout lives in this static library
   RegisterField("Label1", Label1);
   RegisterField("ListView1", ListView1);
   RegisterField("PaintBox1", PaintBox1);
@@ -18,7 +16,7 @@ TForm2::TForm2(TForm& owner, const TPassLog& passes) : TForm(owner), passes_(pas
   RegisterHandler("PaintBox1Paint", &TForm2::PaintBox1Paint);
   RegisterHandler("PaintBox2Paint", &TForm2::PaintBox2Paint);
   RegisterHandler("Button1Click", &TForm2::Button1Click);
-  LoadLayout(":/window/Unit2.json");
+  LoadLayout(kUnit2Layout);
   ListView1->SetColumns(PassTableHeader());
   PaintBox1->SetAccessibleName("Прямоугольники прохода");
   PaintBox2->SetAccessibleName("Изменение сумм по проходам");

@@ -23,6 +23,8 @@
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
 #include "widgets/TRadioGroup.h"
+#include "widgets/qt/QtFormatSettings.h"
+#include "widgets/qt/QtHandles.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ class TTestForm : public TForm {
     RegisterField("Group1", Group1);
     RegisterField("Button1", Button1);
     RegisterHandler("Button1Click", &TTestForm::Button1Click);
-    ApplyLayout(layout, "test layout");
+    ApplyLayout(layout.toStdString(), "test layout");
   }
   TTestForm() : TTestForm(kGoodLayout) {}
 
@@ -94,23 +96,23 @@ TEST(ErrorBox, FullStopAddedOnlyAfterCharactersThatSortAfterIt) {
 TEST(RadioGroup, ItemIndexFollowsTheCheckedItemAndMinusOneUnchecksAll) {
   TTestForm form;
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(form)));
   TRadioGroup& group = *form.Group1;
   EXPECT_EQ(group.Items(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(group.ItemIndex(), -1);
   group.SetItemIndex(2);
   EXPECT_EQ(group.ItemIndex(), 2);
-  QTest::mouseClick(group.ItemButton(0), Qt::LeftButton);
+  QTest::mouseClick(QtItemButton(group, 0), Qt::LeftButton);
   EXPECT_EQ(group.ItemIndex(), 0);
-  EXPECT_FALSE(group.ItemButton(2)->isChecked());
+  EXPECT_FALSE(QtItemButton(group, 2)->isChecked());
   group.SetItemIndex(-1);
   EXPECT_EQ(group.ItemIndex(), -1);
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(group.ItemButton(i)->isChecked()) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(QtItemButton(group, i)->isChecked()) << i;
   // Still exclusive afterwards.
   group.SetItemIndex(1);
-  QTest::mouseClick(group.ItemButton(2), Qt::LeftButton);
+  QTest::mouseClick(QtItemButton(group, 2), Qt::LeftButton);
   EXPECT_EQ(group.ItemIndex(), 2);
-  EXPECT_FALSE(group.ItemButton(1)->isChecked());
+  EXPECT_FALSE(QtItemButton(group, 1)->isChecked());
   EXPECT_THROW(group.SetItemIndex(3), std::out_of_range);
   EXPECT_THROW(group.SetItemIndex(-2), std::out_of_range);
   EXPECT_EQ(group.ItemIndex(), 2);
@@ -211,12 +213,12 @@ TEST(ErrorBox, ShowsWhatEscapesAHandler) {
   };
   TTestForm form;
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(form)));
   for (const Row& row : rows) {
     DialogLog log;
     form.action = row.raise;
     const int clicks = form.clicks;
-    QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form.Button1), Qt::LeftButton);
     EXPECT_EQ(form.clicks, clicks + 1) << row.what;
     if (row.text == nullptr) {
       EXPECT_TRUE(log.dialogs.empty()) << row.what;
@@ -230,13 +232,13 @@ TEST(ErrorBox, ShowsWhatEscapesAHandler) {
   // Usable afterwards: typing and pressing still work.
   DialogLog log;
   form.action = nullptr;
-  QTest::keyClicks(form.Edit1->Widget(), "12");
+  QTest::keyClicks(QtWidget(*form.Edit1), "12");
   EXPECT_EQ(form.Edit1->Text(), "12");
-  form.Button1->Widget()->setFocus();
-  QTest::keyClick(form.Button1->Widget(), Qt::Key_Return);
-  QTest::keyClick(form.Button1->Widget(), Qt::Key_Space);
+  QtWidget(*form.Button1)->setFocus();
+  QTest::keyClick(QtWidget(*form.Button1), Qt::Key_Return);
+  QTest::keyClick(QtWidget(*form.Button1), Qt::Key_Space);
   EXPECT_EQ(form.clicks, static_cast<int>(std::size(rows)) + 2);
-  EXPECT_TRUE(form.Widget()->isVisible());
+  EXPECT_TRUE(QtWidget(form)->isVisible());
   EXPECT_TRUE(log.dialogs.empty());
 }
 

@@ -21,8 +21,9 @@
 #include "support/RecordingCanvas.h"
 #include "widgets/Clipboard.h"
 #include "widgets/FormatSettings.h"
-#include "widgets/QtCanvas.h"
 #include "widgets/TApplication.h"
+#include "widgets/qt/QtCanvas.h"
+#include "widgets/qt/QtHandles.h"
 #include "window/PassPlots.h"
 #include "window/PassTable.h"
 #include "window/Unit1.h"
@@ -35,18 +36,18 @@ class PassesWindow : public testing::Test {
   PassesWindow() : form(std::make_unique<TForm1>()) {
     SetDecimalSeparator(".");
     form->Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*form)));
   }
   ~PassesWindow() override { ReadFormatSettings(); }
 
   void Compute(const char* lower, const char* upper, const char* accuracy, int integrand) {
     for (TEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) edit->Clear();
-    QTest::keyClicks(form->Edit1->Widget(), lower);
-    QTest::keyClicks(form->Edit2->Widget(), upper);
-    QTest::keyClicks(form->Edit3->Widget(), accuracy);
-    QTest::mouseClick(form->RadioGroup1->ItemButton(integrand), Qt::LeftButton);
-    QTest::mouseClick(form->RadioGroup2->ItemButton(0), Qt::LeftButton);
-    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    QTest::keyClicks(QtWidget(*form->Edit1), lower);
+    QTest::keyClicks(QtWidget(*form->Edit2), upper);
+    QTest::keyClicks(QtWidget(*form->Edit3), accuracy);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup1, integrand), Qt::LeftButton);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup2, 0), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
   }
 
   // Right-clicks `widget` and returns the menu that pops up.
@@ -60,7 +61,7 @@ class PassesWindow : public testing::Test {
   }
 
   TForm2* OpenFromTheResultField() {
-    QMenu* menu = ContextMenu(form->Edit4->Widget());
+    QMenu* menu = ContextMenu(QtWidget(*form->Edit4));
     if (menu == nullptr) return nullptr;
     QAction* last = menu->actions().back();
     EXPECT_EQ(last->text().toStdString(), "Ход вычисления…");
@@ -69,7 +70,7 @@ class PassesWindow : public testing::Test {
     TForm2* passes = form->PassesForm();
     EXPECT_NE(passes, nullptr);
     if (passes != nullptr) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(passes->Widget()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*passes)));
     }
     return passes;
   }
@@ -94,7 +95,7 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
 
   // A real table with column headers, one row a pass, the last marked.
   TListView& table = *passes->ListView1;
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(table.Widget())->role(), QAccessible::Table);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(QtWidget(table))->role(), QAccessible::Table);
   EXPECT_EQ(table.Columns(), PassTableHeader());
   const char* sums[] = {"0.5",          "0.9375",         "1.203125",         "1.34765625",
                         "1.4228515625", "1.461181640625", "1.48052978515625", "1.4902496337890625"};
@@ -112,7 +113,7 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
   EXPECT_EQ(passes->ChosenRow(), 7);
 
   // Picking pass 3 with the mouse draws its rectangles and says so to screen readers.
-  auto* view = static_cast<QTableWidget*>(table.Widget());
+  QTableWidget* view = QtWidget(table);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                     view->visualItemRect(view->item(2, 1)).center());
   EXPECT_EQ(passes->ChosenRow(), 2);
@@ -121,9 +122,9 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
             std::string::npos)
       << passes->PaintBox1->AccessibleDescription();
   EXPECT_NE(passes->PaintBox2->AccessibleDescription().find("выбран проход 3"), std::string::npos);
-  SaveScreenshot(passes->Widget(), "passes-window");
+  SaveScreenshot(QtWidget(*passes), "passes-window");
 
-  QTest::mouseClick(passes->Button1->Widget(), Qt::LeftButton);
+  QTest::mouseClick(QtWidget(*passes->Button1), Qt::LeftButton);
   EXPECT_EQ(ClipboardText(), PassTableText(form->Passes.Snapshot(), "."));
   EXPECT_EQ(ClipboardText().substr(0, ClipboardText().find('\n')),
             "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k − S_k−1\tИтог");
@@ -133,26 +134,26 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
 // The background's menu has the one entry, with its shortcut shown; the shortcut opens the
 // same single window from any field.
 TEST_F(PassesWindow, BackgroundMenuAndShortcutOpenOneWindow) {
-  QMenu* menu = ContextMenu(form->Label2->Widget());
+  QMenu* menu = ContextMenu(QtWidget(*form->Label2));
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->actions().size(), 1);
   EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Ход вычисления…");
   EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence("Ctrl+Shift+H"));
   menu->close();
-  QMenu* editMenu = ContextMenu(form->Edit4->Widget());
+  QMenu* editMenu = ContextMenu(QtWidget(*form->Edit4));
   ASSERT_NE(editMenu, nullptr);
   EXPECT_GT(editMenu->actions().size(), 2) << "the field's own entries come first";
   editMenu->close();
 
-  form->Edit1->Widget()->setFocus();
-  QTest::keyClick(form->Edit1->Widget(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  QtWidget(*form->Edit1)->setFocus();
+  QTest::keyClick(QtWidget(*form->Edit1), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
   TForm2* passes = form->PassesForm();
   ASSERT_NE(passes, nullptr);
   EXPECT_TRUE(passes->Visible());
   EXPECT_EQ(passes->Label1->Caption(), "Вычислений ещё не было.");
   EXPECT_EQ(passes->ListView1->RowCount(), 0);
-  form->Widget()->activateWindow();
-  QTest::keyClick(form->Edit1->Widget(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  QtWidget(*form)->activateWindow();
+  QTest::keyClick(QtWidget(*form->Edit1), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(form->PassesForm(), passes);
   int windows = 0;
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -261,7 +262,7 @@ TEST(PassesWindowLoop, ExitClosesThePassesWindowWithTheProgram) {
   QTimer::singleShot(0, [&] {
     form->MenuItem1Click(nullptr);
     EXPECT_TRUE(form->PassesForm()->Visible());
-    QTest::mouseClick(form->Button3->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button3), Qt::LeftButton);
   });
   QTimer guard;
   QObject::connect(&guard, &QTimer::timeout, [] { QApplication::quit(); });
@@ -280,10 +281,10 @@ namespace {
 TEST_F(PassesWindow, ControlsFollowTheWindowsEdgesWhenResized) {
   TForm2* passes = OpenFromTheResultField();
   ASSERT_NE(passes, nullptr);
-  const auto place = [](TControl* control) { return control->Widget()->geometry(); };
+  const auto place = [](TControl* control) { return QtWidget(*control)->geometry(); };
   const QRect table = place(passes->ListView1), plot = place(passes->PaintBox1),
               changes = place(passes->PaintBox2), button = place(passes->Button1);
-  passes->Widget()->resize(passes->Widget()->size() + QSize(200, 100));
+  QtWidget(*passes)->resize(QtWidget(*passes)->size() + QSize(200, 100));
   EXPECT_EQ(place(passes->ListView1), table.adjusted(0, 0, 0, 100));
   EXPECT_EQ(place(passes->PaintBox1), plot.adjusted(0, 0, 200, 100));
   EXPECT_EQ(place(passes->PaintBox2), changes.adjusted(0, 100, 200, 100));

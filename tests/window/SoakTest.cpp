@@ -24,6 +24,8 @@
 #include "support/GuiTest.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/qt/QtFormatSettings.h"
+#include "widgets/qt/QtHandles.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -114,7 +116,7 @@ TEST(Soak, ARandomUserCannotBreakTheWindow) {
   DialogLog log;
   auto form = std::make_unique<TForm1>();
   form->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*form)));
 
   // Long runs are cancelled as a user would, each way in turn.
   int cancels = 0;
@@ -145,24 +147,24 @@ TEST(Soak, ARandomUserCannotBreakTheWindow) {
     const int choice = user.Below(100);
     if (choice < 30) {
       TEdit* edit = edits[user.Below(4)];
-      if (user.Below(3) == 0) QTest::keyClick(edit->Widget(), Qt::Key_A, Qt::ControlModifier);
-      user.Type(edit->Widget());
+      if (user.Below(3) == 0) QTest::keyClick(QtWidget(*edit), Qt::Key_A, Qt::ControlModifier);
+      user.Type(QtWidget(*edit));
       if (edit == form->Edit4) result = edit->Text();  // the field is the user's to edit
     } else if (choice < 55) {
       for (int i = 0; i < 3; ++i) {
-        edits[i]->Widget()->selectAll();
-        QTest::keyClicks(edits[i]->Widget(), user.Number(i == 2));
+        QtWidget(*edits[i])->selectAll();
+        QTest::keyClicks(QtWidget(*edits[i]), user.Number(i == 2));
       }
     } else if (choice < 67) {
       TRadioGroup* group = user.Below(2) == 0 ? form->RadioGroup1 : form->RadioGroup2;
-      QTest::mouseClick(group->ItemButton(user.Below(static_cast<int>(group->Items().size()))),
+      QTest::mouseClick(QtItemButton(*group, user.Below(static_cast<int>(group->Items().size()))),
                         Qt::LeftButton);
     } else if (choice < 69) {
-      QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+      QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
       result.clear();
     } else if (choice < 70) {
-      QTest::mouseClick(form->Button3->Widget(), Qt::LeftButton);
-      EXPECT_FALSE(form->Widget()->isVisible());
+      QTest::mouseClick(QtWidget(*form->Button3), Qt::LeftButton);
+      EXPECT_FALSE(QtWidget(*form)->isVisible());
       form = std::make_unique<TForm1>();  // the program would end; start it again
       form->Show();
       result.clear();
@@ -170,17 +172,17 @@ TEST(Soak, ARandomUserCannotBreakTheWindow) {
       pasted = true;
       TEdit* edit = edits[user.Below(3)];
       QApplication::clipboard()->setText(QString(100000, QChar('7')));
-      edit->Widget()->selectAll();
-      QTest::keyClick(edit->Widget(), Qt::Key_V, Qt::ControlModifier);
+      QtWidget(*edit)->selectAll();
+      QTest::keyClick(QtWidget(*edit), Qt::Key_V, Qt::ControlModifier);
       EXPECT_FALSE(edit->Text().empty());
     } else {
       const int before = cancels;
       log.dialogs.clear();
       if (user.Below(4) == 0) {
-        form->Button1->Widget()->setFocus();
-        QTest::keyClick(form->Button1->Widget(), Qt::Key_Return);
+        QtWidget(*form->Button1)->setFocus();
+        QTest::keyClick(QtWidget(*form->Button1), Qt::Key_Return);
       } else {
-        QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+        QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
       }
       if (cancels == before && log.dialogs.empty()) {
         const std::optional<std::string> expected = ExpectedResult(*form);
@@ -191,7 +193,7 @@ TEST(Soak, ARandomUserCannotBreakTheWindow) {
     }
 
     EXPECT_EQ(form->Edit4->Text(), result);
-    EXPECT_TRUE(form->Widget()->isVisible());
+    EXPECT_TRUE(QtWidget(*form)->isVisible());
     EXPECT_EQ(VisibleProgress(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(BackgroundWorkRunning());

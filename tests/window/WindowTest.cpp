@@ -25,6 +25,8 @@
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
+#include "widgets/qt/QtFormatSettings.h"
+#include "widgets/qt/QtHandles.h"
 #include "window/Unit1.h"
 
 namespace {
@@ -34,7 +36,7 @@ class MainWindow : public testing::Test {
  protected:
   MainWindow() : form(std::make_unique<TForm1>()) {
     form->Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*form)));
   }
 
   // The layout's 96-dpi pixels on this screen.
@@ -44,12 +46,12 @@ class MainWindow : public testing::Test {
   }
 
   void Fill() {
-    QTest::keyClicks(form->Edit1->Widget(), "1");
-    QTest::keyClicks(form->Edit2->Widget(), "2");
-    QTest::keyClicks(form->Edit3->Widget(), "0.01");
+    QTest::keyClicks(QtWidget(*form->Edit1), "1");
+    QTest::keyClicks(QtWidget(*form->Edit2), "2");
+    QTest::keyClicks(QtWidget(*form->Edit3), "0.01");
     form->Edit4->SetText("1.490250");
-    QTest::mouseClick(form->RadioGroup1->ItemButton(1), Qt::LeftButton);
-    QTest::mouseClick(form->RadioGroup2->ItemButton(0), Qt::LeftButton);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup1, 1), Qt::LeftButton);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup2, 0), Qt::LeftButton);
   }
 
   void ExpectInitialState() {
@@ -59,7 +61,7 @@ class MainWindow : public testing::Test {
     EXPECT_EQ(form->RadioGroup2->ItemIndex(), -1);
     for (TRadioGroup* group : {form->RadioGroup1, form->RadioGroup2})
       for (int i = 0; i < static_cast<int>(group->Items().size()); ++i)
-        EXPECT_FALSE(group->ItemButton(i)->isChecked()) << group->Name() << " item " << i;
+        EXPECT_FALSE(QtItemButton(*group, i)->isChecked()) << group->Name() << " item " << i;
   }
 
   DialogLog log;
@@ -119,12 +121,12 @@ TEST_F(MainWindow, ControlsMatchTheLayout) {
     TControl* control = form->FindComponent(row.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->ClassName(), row.className);
-    const QRect place = control->Widget()->geometry();
+    const QRect place = QtWidget(*control)->geometry();
     EXPECT_EQ(place.topLeft(), QPoint(Scaled(row.left), Scaled(row.top)));
     if (auto* label = dynamic_cast<TLabel*>(control)) {
       // Labels size themselves to their text in whatever font the system has.
       EXPECT_EQ(label->Caption(), row.text);
-      EXPECT_EQ(place.size(), label->Widget()->sizeHint());
+      EXPECT_EQ(place.size(), QtWidget(*label)->sizeHint());
     } else {
       EXPECT_EQ(place.size(), QSize(Scaled(row.width), Scaled(row.height)));
     }
@@ -134,19 +136,19 @@ TEST_F(MainWindow, ControlsMatchTheLayout) {
     if (auto* button = dynamic_cast<TButton*>(control)) {
       EXPECT_EQ(button->Caption(), row.text);
       EXPECT_TRUE(button->OnClick);
-      EXPECT_FALSE(button->Widget()->isDefault());
+      EXPECT_FALSE(QtWidget(*button)->isDefault());
     }
     if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
       EXPECT_EQ(group->Caption(), row.text);
       EXPECT_EQ(group->Items(), row.items);
       for (int i = 1; i < static_cast<int>(row.items.size()); ++i) {  // one column, in order
-        EXPECT_EQ(group->ItemButton(i)->x(), group->ItemButton(0)->x());
-        EXPECT_GT(group->ItemButton(i)->y(), group->ItemButton(i - 1)->y());
+        EXPECT_EQ(QtItemButton(*group, i)->x(), QtItemButton(*group, 0)->x());
+        EXPECT_GT(QtItemButton(*group, i)->y(), QtItemButton(*group, i - 1)->y());
       }
       for (int i = 0; i < static_cast<int>(row.items.size()); ++i)
-        tabChain.push_back(group->ItemButton(i));
+        tabChain.push_back(QtItemButton(*group, i));
     } else if (row.tabOrder >= 0) {
-      tabChain.push_back(control->Widget());
+      tabChain.push_back(QtWidget(*control));
     }
   }
   for (std::size_t i = 0; i + 1 < tabChain.size(); ++i) {
@@ -159,28 +161,28 @@ TEST_F(MainWindow, ControlsMatchTheLayout) {
 
 TEST_F(MainWindow, CaptionPlaceAndOuterSize) {
   EXPECT_EQ(form->Caption(), "Вычисление интеграла");
-  EXPECT_EQ(form->Widget()->windowTitle(), "Вычисление интеграла");
+  EXPECT_EQ(QtWidget(*form)->windowTitle(), "Вычисление интеграла");
   // The outer size includes the frame where the platform draws one.
-  EXPECT_EQ(form->Widget()->frameGeometry(), QRect(177, 261, Scaled(696), Scaled(480)));
+  EXPECT_EQ(QtWidget(*form)->frameGeometry(), QRect(177, 261, Scaled(696), Scaled(480)));
   const QScreen* screen = QGuiApplication::primaryScreen();
-  SaveScreenshot(form->Widget(), QString("window-%1dpi-x%2")
-                                     .arg(screen->logicalDotsPerInch())
-                                     .arg(screen->devicePixelRatio()));
+  SaveScreenshot(QtWidget(*form), QString("window-%1dpi-x%2")
+                                      .arg(screen->logicalDotsPerInch())
+                                      .arg(screen->devicePixelRatio()));
 }
 
 TEST_F(MainWindow, ScreenReadersHearTheVisibleTexts) {
   const std::pair<QWidget*, const char*> rows[] = {
-      {form->Edit1->Widget(), "Нижний пердел"},
-      {form->Edit2->Widget(), "Верхний предел"},
-      {form->Edit3->Widget(), "Точность рассчета"},
-      {form->Edit4->Widget(), "Интеграл равен"},
-      {form->RadioGroup1->Widget(), "RadioGroup1"},
-      {form->RadioGroup1->ItemButton(1), "f(x)=cos(x)"},
-      {form->RadioGroup2->Widget(), "RadioGroup2"},
-      {form->RadioGroup2->ItemButton(0), "Прямоугольник"},
-      {form->Button1->Widget(), "Вычислить"},
-      {form->Button2->Widget(), "Очистить"},
-      {form->Button3->Widget(), "Выход"},
+      {QtWidget(*form->Edit1), "Нижний пердел"},
+      {QtWidget(*form->Edit2), "Верхний предел"},
+      {QtWidget(*form->Edit3), "Точность рассчета"},
+      {QtWidget(*form->Edit4), "Интеграл равен"},
+      {QtWidget(*form->RadioGroup1), "RadioGroup1"},
+      {QtItemButton(*form->RadioGroup1, 1), "f(x)=cos(x)"},
+      {QtWidget(*form->RadioGroup2), "RadioGroup2"},
+      {QtItemButton(*form->RadioGroup2, 0), "Прямоугольник"},
+      {QtWidget(*form->Button1), "Вычислить"},
+      {QtWidget(*form->Button2), "Очистить"},
+      {QtWidget(*form->Button3), "Выход"},
   };
   for (const auto& [widget, name] : rows) EXPECT_EQ(AccessibleName(widget), name) << name;
 }
@@ -194,11 +196,11 @@ TEST_F(MainWindow, ClearEmptiesAFilledInWindowAndLeavesAnEmptyOneAsItIs) {
   for (const bool filled : {true, false}) {
     SCOPED_TRACE(filled ? "filled in" : "empty");
     if (filled) Fill();
-    QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
     ExpectInitialState();
   }
   EXPECT_TRUE(log.dialogs.empty());
-  EXPECT_TRUE(form->Widget()->isVisible());
+  EXPECT_TRUE(QtWidget(*form)->isVisible());
 }
 
 namespace {
@@ -224,7 +226,7 @@ void ExpectRunEndsWhen(const std::function<void(TForm1&)>& end) {
   guard.start(10000);
   EXPECT_EQ(application.Run(), 0);
   EXPECT_FALSE(stuck) << "the message loop kept running";
-  EXPECT_FALSE(form->Widget()->isVisible());
+  EXPECT_FALSE(QtWidget(*form)->isVisible());
 }
 
 }  // namespace
@@ -232,13 +234,13 @@ void ExpectRunEndsWhen(const std::function<void(TForm1&)>& end) {
 TEST(MainWindowLoop, ExitEndsTheProgram) {
   DialogLog log;
   ExpectRunEndsWhen(
-      [](TForm1& form) { QTest::mouseClick(form.Button3->Widget(), Qt::LeftButton); });
+      [](TForm1& form) { QTest::mouseClick(QtWidget(*form.Button3), Qt::LeftButton); });
   EXPECT_TRUE(log.dialogs.empty());
 }
 
 TEST(MainWindowLoop, ClosingTheWindowEndsTheProgram) {
   DialogLog log;
-  ExpectRunEndsWhen([](TForm1& form) { form.Widget()->close(); });
+  ExpectRunEndsWhen([](TForm1& form) { QtWidget(form)->close(); });
   EXPECT_TRUE(log.dialogs.empty());
 }
 
@@ -259,16 +261,17 @@ class Compute : public MainWindow {
 
   // Types into the fields, chooses the items and presses the button as a person would.
   std::string Run(const Input& in) {
-    QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
     form->Edit4->SetText("kept");
-    QTest::keyClicks(form->Edit1->Widget(), QString::fromUtf8(in.lower));
-    QTest::keyClicks(form->Edit2->Widget(), QString::fromUtf8(in.upper));
-    QTest::keyClicks(form->Edit3->Widget(), QString::fromUtf8(in.accuracy));
+    QTest::keyClicks(QtWidget(*form->Edit1), QString::fromUtf8(in.lower));
+    QTest::keyClicks(QtWidget(*form->Edit2), QString::fromUtf8(in.upper));
+    QTest::keyClicks(QtWidget(*form->Edit3), QString::fromUtf8(in.accuracy));
     if (in.integrand >= 0)
-      QTest::mouseClick(form->RadioGroup1->ItemButton(in.integrand), Qt::LeftButton);
-    if (in.method >= 0) QTest::mouseClick(form->RadioGroup2->ItemButton(in.method), Qt::LeftButton);
+      QTest::mouseClick(QtItemButton(*form->RadioGroup1, in.integrand), Qt::LeftButton);
+    if (in.method >= 0)
+      QTest::mouseClick(QtItemButton(*form->RadioGroup2, in.method), Qt::LeftButton);
     log.dialogs.clear();
-    QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
     return form->Edit4->Text();
   }
 };
@@ -377,8 +380,8 @@ TEST_F(Compute, ReportsBadInputAndMissingChoices) {
   }
   SetDecimalSeparator(".");
   EXPECT_EQ(Run({"1", "2", "0.01", 2, 1}), "0.949050");
-  EXPECT_TRUE(form->Widget()->isVisible());
-  SaveScreenshot(form->Widget(), "window-result");
+  EXPECT_TRUE(QtWidget(*form)->isVisible());
+  SaveScreenshot(QtWidget(*form), "window-result");
 }
 
 namespace {
@@ -447,7 +450,7 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
   };
   for (const CancelRow& row : rows) {
     SCOPED_TRACE(row.how);
-    EventCounter paints(form->Widget(), QEvent::Paint);
+    EventCounter paints(QtWidget(*form), QEvent::Paint);
     int polls = 0;
     int lastValue = -1;
     int lastPass = 0;
@@ -466,13 +469,13 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
       if (polls == 1) {
         SaveScreenshot(&progress, "progress");
         // Input to the window is dropped while the sums run: no typing, no second command.
-        QTest::keyClicks(form->Edit1->Widget(), "9");
-        QTest::mouseClick(form->Button2->Widget(), Qt::LeftButton);
-        QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+        QTest::keyClicks(QtWidget(*form->Edit1), "9");
+        QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
+        QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
         EXPECT_EQ(form->Edit1->Text(), "0");
         EXPECT_EQ(form->RadioGroup1->ItemIndex(), 1);
         paints.count = 0;
-        form->Widget()->update();
+        QtWidget(*form)->update();
         return false;
       }
       if (polls < 8) return false;  // a few updates, to see the bar move forward only
@@ -560,17 +563,17 @@ TEST(MainWindowLoop, ClosingTheWindowDuringAComputationEndsTheProgram) {
     QElapsedTimer sinceClose;
     bool progressShown = false;
     ExpectRunEndsWhen([&](TForm1& form) {
-      QTest::keyClicks(form.Edit1->Widget(), "0");
-      QTest::keyClicks(form.Edit2->Widget(), "1");
-      QTest::keyClicks(form.Edit3->Widget(), "1e-12");
+      QTest::keyClicks(QtWidget(*form.Edit1), "0");
+      QTest::keyClicks(QtWidget(*form.Edit2), "1");
+      QTest::keyClicks(QtWidget(*form.Edit3), "1e-12");
       form.RadioGroup1->SetItemIndex(1);
       form.RadioGroup2->SetItemIndex(0);
       QTimer::singleShot(row.afterMs, [&] {
         progressShown = VisibleProgress() != nullptr;
         sinceClose.start();
-        form.Widget()->close();
+        QtWidget(form)->close();
       });
-      QTest::mouseClick(form.Button1->Widget(), Qt::LeftButton);
+      QTest::mouseClick(QtWidget(*form.Button1), Qt::LeftButton);
       EXPECT_EQ(form.Edit4->Text(), "");
     });
     ASSERT_TRUE(sinceClose.isValid());

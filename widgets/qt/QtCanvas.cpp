@@ -1,8 +1,8 @@
-#include "widgets/QtCanvas.h"
+#include "widgets/qt/QtCanvas.h"
 
 #include <QPolygonF>
 
-#include "widgets/QtText.h"
+#include "widgets/qt/QtText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "widgets/QtText.h"
+#include "widgets/qt/QtText.h"
 
 void SetClipboardText(std::string_view text) {
   QGuiApplication::clipboard()->setText(ToQString(text));

@@ -9,15 +9,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "runtime/Exceptions.h"
-#include "widgets/QtText.h"
 #include "widgets/TApplication.h"
+#include "widgets/WorkerThread.h"
+#include "widgets/qt/QtText.h"
 
 namespace {
 
@@ -57,26 +54,6 @@ bool IsInput(QEvent::Type type) {
       return false;
   }
 }
-
-// The worker's side. `stop` is read by the work; the rest is guarded by `mutex`.
-struct TWorker {
-  std::atomic<bool> stop{false};
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool done = false;
-  std::exception_ptr error;
-  std::thread thread;
-
-  // Whatever happens on the window's thread, no thread outlives the call.
-  ~TWorker() {
-    stop = true;
-    if (thread.joinable()) thread.join();
-  }
-  bool Done() {
-    const std::lock_guard lock(mutex);
-    return done;
-  }
-};
 
 // Swallows input to every widget outside the progress dialog, without greying the windows
 // out; a window closed meanwhile (title bar, window manager) stops the work. Qt's own
@@ -174,29 +151,10 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
                      const std::function<void()>& update) {
   QElapsedTimer clock;
   clock.start();
-  TWorker worker;
-  worker.thread = std::thread([&worker, &work] {
-    std::exception_ptr error;
-    try {
-      work(worker.stop);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    {
-      const std::lock_guard lock(worker.mutex);
-      worker.error = error;
-      worker.done = true;
-    }
-    worker.ended.notify_all();
-  });
-
-  {
-    std::unique_lock lock(worker.mutex);
-    worker.ended.wait_for(lock, kQuickWork, [&worker] { return worker.done; });
-  }
-  if (!worker.Done()) {
+  TWorkerThread worker(work);
+  if (!worker.WaitFor(kQuickWork)) {
     const bool wasRunning = std::exchange(running, true);
-    TInputBlocker blocker(worker.stop);
+    TInputBlocker blocker(worker.StopFlag());
     TBusyCursor cursor;
     cursor.Set();
     std::unique_ptr<QProgressDialog> dialog;
@@ -218,12 +176,12 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
           TApplication::HandleException();
         }
       }
-      if (worker.stop || now < kShowAfterMs) return;
+      if (worker.Stopped() || now < kShowAfterMs) return;
       if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) return;
       lastUpdate = now;
       const TWorkProgress shown = progress();
       if (dialog == nullptr) {
-        dialog = MakeDialog(shown, worker.stop);
+        dialog = MakeDialog(shown, worker.StopFlag());
         blocker.SetDialog(dialog.get());
         dialog->show();
         cursor.Restore();  // "Отмена" wants an ordinary pointer
@@ -235,12 +193,10 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
     tick.start(kTickMs);
     loop.exec();  // also ends when the application quits
     tick.stop();
-    if (!worker.Done()) worker.stop = true;  // the application is quitting
-    worker.thread.join();
+    if (!worker.Done()) worker.Stop();  // the application is quitting
+    worker.Join();
     blocker.SetDialog(nullptr);
     running = wasRunning;
   }
-  if (worker.thread.joinable()) worker.thread.join();
-  if (worker.stop) throw EAbort();
-  if (worker.error) std::rethrow_exception(worker.error);
+  worker.Finish();
 }

@@ -4,19 +4,20 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-#include "widgets/QtText.h"
+#include "widgets/qt/QtHandles.h"
+#include "widgets/qt/QtText.h"
 
 namespace {
 
-QTableWidget* Table(QWidget* widget) {
-  return static_cast<QTableWidget*>(widget);
+QTableWidget* Table(const TListView& view) {
+  return QtWidget(view);
 }
 
 }  // namespace
 
-TListView::TListView(std::string name, QWidget* parent)
-    : TControl(std::move(name), new QTableWidget(parent)) {
-  QTableWidget* table = Table(Widget());
+TListView::TListView(std::string name, TForm& parent)
+    : TControl(std::move(name), ToHandle(new QTableWidget(QtWidget(parent)))) {
+  QTableWidget* table = Table(*this);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -32,7 +33,7 @@ TListView::TListView(std::string name, QWidget* parent)
 void TListView::SetColumns(const std::vector<std::string>& headers) {
   QStringList labels;
   for (const std::string& header : headers) labels << ToQString(header);
-  QTableWidget* table = Table(Widget());
+  QTableWidget* table = Table(*this);
   const QSignalBlocker quiet(table);
   table->setColumnCount(static_cast<int>(labels.size()));
   table->setHorizontalHeaderLabels(labels);
@@ -41,24 +42,24 @@ void TListView::SetColumns(const std::vector<std::string>& headers) {
 
 std::vector<std::string> TListView::Columns() const {
   std::vector<std::string> headers;
-  const QTableWidget* table = Table(Widget());
+  const QTableWidget* table = Table(*this);
   for (int column = 0; column < table->columnCount(); ++column)
     headers.push_back(table->horizontalHeaderItem(column)->text().toStdString());
   return headers;
 }
 
 void TListView::SetRowCount(int count) {
-  QTableWidget* table = Table(Widget());
+  QTableWidget* table = Table(*this);
   const QSignalBlocker quiet(table);
   table->setRowCount(count);
 }
 
 int TListView::RowCount() const {
-  return Table(Widget())->rowCount();
+  return Table(*this)->rowCount();
 }
 
 void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stressed) {
-  QTableWidget* table = Table(Widget());
+  QTableWidget* table = Table(*this);
   const QSignalBlocker quiet(table);
   for (int column = 0; column < table->columnCount(); ++column) {
     const std::string text =
@@ -77,23 +78,23 @@ void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stre
 }
 
 std::string TListView::Cell(int row, int column) const {
-  const QTableWidgetItem* item = Table(Widget())->item(row, column);
+  const QTableWidgetItem* item = Table(*this)->item(row, column);
   return item != nullptr ? item->text().toStdString() : std::string();
 }
 
 bool TListView::RowStressed(int row) const {
-  const QTableWidgetItem* item = Table(Widget())->item(row, 0);
+  const QTableWidgetItem* item = Table(*this)->item(row, 0);
   return item != nullptr && item->font().bold();
 }
 
 int TListView::ItemIndex() const {
-  const QTableWidget* table = Table(Widget());
+  const QTableWidget* table = Table(*this);
   const QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
   return ranges.isEmpty() ? -1 : ranges.front().topRow();
 }
 
 void TListView::SetItemIndex(int row) {
-  QTableWidget* table = Table(Widget());
+  QTableWidget* table = Table(*this);
   const QSignalBlocker quiet(table);
   if (row < 0 || row >= table->rowCount()) {
     table->clearSelection();

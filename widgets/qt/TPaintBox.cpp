@@ -3,8 +3,9 @@
 #include <QPaintEvent>
 #include <QWidget>
 
-#include "widgets/QtCanvas.h"
-#include "widgets/QtText.h"
+#include "widgets/qt/QtCanvas.h"
+#include "widgets/qt/QtHandles.h"
+#include "widgets/qt/QtText.h"
 
 class TPaintBox::TPaintWidget : public QWidget {
  public:
@@ -23,21 +24,21 @@ class TPaintBox::TPaintWidget : public QWidget {
   TPaintBox& box_;
 };
 
-TPaintBox::TPaintBox(std::string name, QWidget* parent)
-    : TControl(std::move(name), new TPaintWidget(*this, parent)) {}
+TPaintBox::TPaintBox(std::string name, TForm& parent)
+    : TControl(std::move(name), ToHandle(new TPaintWidget(*this, QtWidget(parent)))) {}
 
 void TPaintBox::Invalidate() {
-  Widget()->update();
+  QtWidget(*this)->update();
 }
 
 void TPaintBox::SetAccessibleName(std::string_view name) {
-  Widget()->setAccessibleName(ToQString(name));
+  QtWidget(*this)->setAccessibleName(ToQString(name));
 }
 
 void TPaintBox::SetAccessibleDescription(std::string_view description) {
-  Widget()->setAccessibleDescription(ToQString(description));
+  QtWidget(*this)->setAccessibleDescription(ToQString(description));
 }
 
 std::string TPaintBox::AccessibleDescription() const {
-  return Widget()->accessibleDescription().toStdString();
+  return QtWidget(*this)->accessibleDescription().toStdString();
 }

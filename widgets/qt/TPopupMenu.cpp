@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "widgets/BackgroundWork.h"
-#include "widgets/QtText.h"
 #include "widgets/TControl.h"
 #include "widgets/TForm.h"
+#include "widgets/qt/QtHandles.h"
+#include "widgets/qt/QtText.h"
 
 struct TPopupMenu::TImpl {
   QWidget* window;
@@ -17,7 +18,7 @@ struct TPopupMenu::TImpl {
 };
 
 TPopupMenu::TPopupMenu(TForm& owner) : impl_(std::make_unique<TImpl>()) {
-  impl_->window = owner.Widget();
+  impl_->window = QtWidget(owner);
 }
 
 // The actions go with the menu, before the window does.
@@ -40,7 +41,7 @@ void TPopupMenu::Add(std::string_view caption, std::string_view shortCut, TNotif
 }
 
 void TPopupMenu::AttachTo(TControl& control) {
-  QWidget* widget = control.Widget();
+  QWidget* widget = QtWidget(control);
   widget->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [this, widget](QPoint at) {
     auto* edit = qobject_cast<QLineEdit*>(widget);

@@ -1,10 +1,10 @@
 #include "widgets/TButton.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 
 #include "widgets/BackgroundWork.h"
-#include "widgets/QtText.h"
+#include "widgets/qt/QtHandles.h"
+#include "widgets/qt/QtText.h"
 
 namespace {
 
@@ -26,23 +26,19 @@ class TPushButton : public QPushButton {
 
 }  // namespace
 
-TButton::TButton(std::string name, QWidget* parent)
-    : TControl(std::move(name), new TPushButton(parent)) {
-  Widget()->setAutoDefault(false);
+TButton::TButton(std::string name, TForm& parent)
+    : TControl(std::move(name), ToHandle(new TPushButton(QtWidget(parent)))) {
+  QtWidget(*this)->setAutoDefault(false);
   // Input never reaches a window during background work, but a screen reader's press does.
-  QObject::connect(Widget(), &QPushButton::clicked, Widget(), [this] {
+  QObject::connect(QtWidget(*this), &QPushButton::clicked, QtWidget(*this), [this] {
     if (!BackgroundWorkRunning()) CallEvent(OnClick, this);
   });
 }
 
-QPushButton* TButton::Widget() const {
-  return static_cast<QPushButton*>(TControl::Widget());
-}
-
 std::string TButton::Caption() const {
-  return Widget()->text().toStdString();
+  return QtWidget(*this)->text().toStdString();
 }
 
 void TButton::SetCaption(std::string_view caption) {
-  Widget()->setText(ToQString(caption));
+  QtWidget(*this)->setText(ToQString(caption));
 }
