@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -162,8 +163,15 @@ TEST_F(MainWindow, ControlsMatchTheLayout) {
 TEST_F(MainWindow, CaptionPlaceAndOuterSize) {
   EXPECT_EQ(form->Caption(), "Вычисление интеграла");
   EXPECT_EQ(QtWidget(*form)->windowTitle(), "Вычисление интеграла");
-  // The outer size includes the frame where the platform draws one.
-  EXPECT_EQ(QtWidget(*form)->frameGeometry(), QRect(177, 261, Scaled(696), Scaled(480)));
+  // The outer size includes the frame where the platform draws one. The designed place, or,
+  // on a screen too small for it, the place moved just enough (given by the test's runner).
+  QPoint place(177, 261);
+  if (const char* expected = std::getenv("EXPECTED_WINDOW_PLACE")) {
+    int left = 0, top = 0;
+    ASSERT_EQ(std::sscanf(expected, "%d,%d", &left, &top), 2) << expected;
+    place = QPoint(left, top);
+  }
+  EXPECT_EQ(QtWidget(*form)->frameGeometry(), QRect(place, QSize(Scaled(696), Scaled(480))));
   const QScreen* screen = QGuiApplication::primaryScreen();
   SaveScreenshot(QtWidget(*form), QString("window-%1dpi-x%2")
                                       .arg(screen->logicalDotsPerInch())
@@ -384,6 +392,43 @@ TEST_F(Compute, ReportsBadInputAndMissingChoices) {
   SaveScreenshot(QtWidget(*form), "window-result");
 }
 
+// A field holds a pasted text of any length, and the command reads all of it.
+TEST_F(Compute, ReadsALongPastedTextWhole) {
+  SetDecimalSeparator(".");
+  const QString zeros(40000, '0');
+  struct Row {
+    QString pasted;
+    std::string shown;
+    std::string error;
+  };
+  const Row rows[] = {
+      {zeros + "1", "0.074758", ""},  // the number 1, not the 0 of its first 32,767 digits
+      {zeros + "x", "kept", "'" + zeros.toStdString() + "x' is not a valid floating point value."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
+    form->Edit4->SetText("kept");
+    QApplication::clipboard()->setText(row.pasted);
+    QtWidget(*form->Edit1)->setFocus();
+    QTest::keyClick(QtWidget(*form->Edit1), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->Edit1->Text().size(), static_cast<std::size_t>(row.pasted.size()));
+    QTest::keyClicks(QtWidget(*form->Edit2), "2");
+    QTest::keyClicks(QtWidget(*form->Edit3), "0.01");
+    QTest::mouseClick(QtItemButton(*form->RadioGroup1, 1), Qt::LeftButton);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup2, 0), Qt::LeftButton);
+    log.dialogs.clear();
+    QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
+    EXPECT_EQ(form->Edit4->Text(), row.shown);
+    if (row.error.empty()) {
+      EXPECT_TRUE(log.dialogs.empty());
+    } else {
+      ASSERT_EQ(log.dialogs.size(), 1u);
+      EXPECT_TRUE(log.dialogs[0].text == row.error) << "a text of " << log.dialogs[0].text.size();
+    }
+  }
+}
+
 namespace {
 
 // Counts the events of one type that reach one object.
@@ -421,13 +466,17 @@ class ProgressWatch {
   QTimer timer_;
 };
 
-// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups).
+// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups),
+// and a second line once the accuracy looks out of reach.
 const QRegularExpression kProgressText(
     QString::fromUtf8("^Вычисление: проход (\\d+), вычислено (\\d{1,3}(?:\u00A0\\d{3})*) "
-                      "(слагаемое|слагаемых)$"));
+                      "(слагаемое|слагаемых)(\n(.*))?$"));
+constexpr const char* kUnreachable = "Заданная точность, по-видимому, недостижима";
 
 struct CancelRow {
   const char* how;
+  const char* accuracy;  // cos on [0, 1]
+  bool unreachable;      // needs pass 31 or later
   std::function<void(QProgressDialog&)> cancel;
 };
 
@@ -438,15 +487,16 @@ struct CancelRow {
 TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
   SetDecimalSeparator(".");
   const CancelRow rows[] = {
-      {"button",
+      {"button", "1e-12", true,
        [](QProgressDialog& progress) {
          auto* cancel = progress.findChild<QPushButton*>();
          ASSERT_NE(cancel, nullptr);
          EXPECT_EQ(cancel->text().toStdString(), "Отмена");
          QTest::mouseClick(cancel, Qt::LeftButton);
        }},
-      {"Esc", [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
-      {"closing the dialog", [](QProgressDialog& progress) { progress.close(); }},
+      {"Esc", "5e-10", false,
+       [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); }},
+      {"closing the dialog", "1e-10", true, [](QProgressDialog& progress) { progress.close(); }},
   };
   for (const CancelRow& row : rows) {
     SCOPED_TRACE(row.how);
@@ -460,6 +510,8 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
       EXPECT_EQ(progress.windowTitle().toStdString(), TApplication::Title());
       const QRegularExpressionMatch text = kProgressText.match(progress.labelText());
       EXPECT_TRUE(text.hasMatch()) << progress.labelText().toStdString();
+      // Said from the third pass on, within the first moments; the run still goes on.
+      EXPECT_EQ(text.captured(5).toStdString(), row.unreachable ? kUnreachable : "");
       EXPECT_GE(text.captured(1).toInt(), lastPass);
       lastPass = text.captured(1).toInt();
       EXPECT_GE(progress.value(), lastValue) << "the bar ran backward";
@@ -484,7 +536,7 @@ TEST_F(Compute, ALongComputationShowsProgressAndCanBeCancelled) {
       row.cancel(progress);
       return true;
     });
-    EXPECT_EQ(Run({"0", "1", "1e-12", 1, 0}), "kept");
+    EXPECT_EQ(Run({"0", "1", row.accuracy, 1, 0}), "kept");
     ASSERT_TRUE(sinceCancel.isValid()) << "no progress dialog";
     EXPECT_LT(sinceCancel.elapsed(), 2000) << "cancelling took too long";
     EXPECT_GT(lastValue, 0);
