@@ -10,7 +10,14 @@ FUZZ_TARGETS = strtofloat formatfixed integral
 
 AARCH64_DIR ?= $(BUILD_DIR)-aarch64
 
-.PHONY: all deps configure build test test-sanitize test-aarch64 run bench fuzz clean
+.PHONY: all deps configure build test test-sanitize test-windows windows test-aarch64 package-windows run bench fuzz clean
+
+# The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
+WINDOWS_DIR ?= build-windows
+# The window joins the Windows build when its Win32 backend does.
+WINDOWS_GUI ?= OFF
+# Tests left out of the Windows leg (a CTest regular expression); none today.
+WINDOWS_CTEST_EXCLUDE ?=
 
 all: build
 
@@ -23,11 +30,22 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test, then the Qt-free tests again under the sanitizers and built for aarch64.
+# Every test, then the Qt-free tests again under the sanitizers, built for aarch64, and the
+# Windows build's.
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(CTEST)
 	@$(MAKE) --no-print-directory test-sanitize
 	@$(MAKE) --no-print-directory test-aarch64
+	@$(MAKE) --no-print-directory test-windows
+
+windows: deps
+	@cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=$(WINDOWS_GUI) >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# Under Wine, with one display (Xvfb and openbox when there is none) for the whole run.
+test-windows: windows
+	@cd $(WINDOWS_DIR) && ../scripts/wine-session wine-prefix $(CTEST) $(if $(WINDOWS_CTEST_EXCLUDE),-E '$(WINDOWS_CTEST_EXCLUDE)')
 
 # Qt itself is not instrumented, so only the Qt-free layers run under the sanitizers.
 test-sanitize: deps
@@ -60,12 +78,16 @@ bench: build
 	@$(BUILD_DIR)/bench/runtime_bench
 
 # The Debian package, written into $(BUILD_DIR).
-.PHONY: package
+.PHONY: package package-windows
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
+# The Windows installer, written into $(WINDOWS_DIR).
+package-windows: windows
+	@cmake --build $(WINDOWS_DIR) --target package-windows
+
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR)
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
 
 # Fuzzing: a clang build with libFuzzer and sanitizers in $(FUZZ_DIR), each target run for
 # FUZZ_SECONDS; new inputs go to $(FUZZ_DIR)/corpus/<target>, fuzz/corpus/<target> stays as is.

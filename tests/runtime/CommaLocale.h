@@ -15,9 +15,10 @@
 class CommaLocale : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name :
-         {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "ru_RU.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "ru_RU.utf8",
+                             "fr_FR.UTF-8", "fr_FR.utf8", "German_Germany.1252"})
       if (Switch(name)) return;
+#ifndef _WIN32
     // CTest runs tests in parallel: one directory per process.
     dir_ = std::filesystem::path(testing::TempDir()) / ("comma-locale-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
@@ -27,12 +28,15 @@ class CommaLocale : public testing::Test {
       setenv("LOCPATH", dir_.c_str(), 1);
       if (Switch("de_DE.UTF-8")) return;
     }
+#endif
     GTEST_SKIP() << "no locale with a decimal comma is installed (locale -a) and localedef "
                     "could not build de_DE.UTF-8";
   }
   void TearDown() override {
     std::setlocale(LC_ALL, "C");
+#ifndef _WIN32
     unsetenv("LOCPATH");
+#endif
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
