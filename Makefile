@@ -56,7 +56,7 @@ test-sanitize: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=OFF \
 	  -DINTEGRAL_SANITIZE=thread >/dev/null
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target integration_tests
-	@cd $(BUILD_DIR)-tsan && $(CTEST) -R '^(RectangleIntegral|Integrands|Fast|PassThreads)'
+	@cd $(BUILD_DIR)-tsan && $(CTEST) -R '^(RectangleIntegral|Integrands|Fast|PassThreads|PassLog)'
 
 # The Qt-free layers and their tests cross-built for 64-bit ARM, run under qemu-user: the
 # same bits there (golden table, fast path against the exact path). The three longest
