@@ -11,6 +11,17 @@
 #include <QTimer>
 
 #include "GuiTest.h"
+#include "support/GuiDriver.h"
+
+namespace {
+
+bool watched = true;
+
+}  // namespace
+
+void gui::WatchForStrayDialogs(bool on) {
+  watched = on;
+}
 
 QString SaveScreenshot(QWidget* widget, const QString& name) {
   const QString path = QDir::current().absoluteFilePath(name + ".png");
@@ -32,6 +43,7 @@ int main(int argc, char** argv) {
 
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, [] {
+    if (!watched) return;
     QWidget* modal = QApplication::activeModalWidget();
     // A progress dialog goes away by itself when its work ends.
     if (modal == nullptr || qobject_cast<QProgressDialog*>(modal) != nullptr) return;
