@@ -195,6 +195,7 @@ TEST_F(Behaviour, ComputeReportsBadInputAndMissingChoices) {
   SetDecimalSeparator(".");
   EXPECT_EQ(Run({"1", "2", "0.01", 2, 1}), "0.949050");
   EXPECT_TRUE(gui::Visible(*form));
+  gui::SaveScreenshot(*form, "window-result");
 }
 
 // Enter on a focused button presses it, as Space and the mouse do.
@@ -275,7 +276,9 @@ TEST_F(Behaviour, AShortComputationShowsNoProgress) {
     seen = seen || gui::VisibleProgress().has_value();
     return false;
   });
-  for (const Input& in : {Input{"1", "2", "0.01", 0, 0}, Input{"1", "1", "1", 2, 0}}) Run(in);
+  for (const Input& in :
+       {Input{"1", "2", "0.01", 0, 0}, Input{"0", "1", "1e-6", 1, 0}, Input{"1", "1", "1", 2, 0}})
+    Run(in);
   EXPECT_EQ(Run({"0", "1", "1e-6", 1, 0}),
             FormatFixed(RectangleIntegral(IntegrandCos, 0.0, 1.0, 1e-6), 10, 6, "."));
   EXPECT_FALSE(seen);
@@ -291,6 +294,7 @@ TEST_F(Behaviour, ErrorsOfTheWorkerReachTheErrorBox) {
   };
   const Row rows[] = {
       {{"1e150", "2.5e154", "1e-9", 0, 0}, "Floating point overflow."},
+      {{"1", "1", "0.1", 1, 0}, "Invalid floating point operation."},
       {{"0", "4.9e-324", "1e-9", 1, 0}, "Floating point division by zero."},
       // The sum passes the double range only at pass 27, after a second here.
       {{"1", "1.8961504240040985e154", "1e-9", 0, 0}, "Floating point overflow."},
