@@ -128,6 +128,13 @@ TEST_F(Win32Window, TabOrderAndFieldNames) {
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
     EXPECT_EQ(GetNextDlgTabItem(Hwnd(*form), chain[i], FALSE), chain[i + 1])
         << WindowText(chain[i]);
+  // The focus starts at the first stop, and comes back to where it was with the window.
+  EXPECT_EQ(GetFocus(), chain[0]);
+  SetFocus(Hwnd(*form->Edit3));
+  SendMessageW(Hwnd(*form), WM_ACTIVATE, WA_INACTIVE, 0);
+  SetFocus(nullptr);
+  SendMessageW(Hwnd(*form), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(GetFocus(), Hwnd(*form->Edit3));
   // No button is the window's default.
   for (TButton* button : {form->Button1, form->Button2, form->Button3})
     EXPECT_EQ(GetWindowLongPtrW(Hwnd(*button), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);

@@ -116,6 +116,18 @@ class TForm::TNativeForm {
             },
             &form_);
         return true;
+      case WM_ACTIVATE:
+        // As a dialog does: the focus leaves with the window and comes back to where it was.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          HWND focus = GetFocus();
+          if (focus != nullptr && IsChild(window, focus)) lastFocus_ = focus;
+        } else if (!HIWORD(wParam)) {
+          HWND focus = lastFocus_ != nullptr && IsWindow(lastFocus_)
+                           ? lastFocus_
+                           : GetNextDlgTabItem(window, nullptr, FALSE);
+          if (focus != nullptr) SetFocus(focus);
+        }
+        return true;
       case WM_GETFONT:
         result = reinterpret_cast<LRESULT>(font);
         return true;
@@ -155,6 +167,7 @@ class TForm::TNativeForm {
 
   TForm& form_;
   std::wstring face_ = L"MS Sans Serif";
+  HWND lastFocus_ = nullptr;
 };
 
 TForm::TForm() : native_(std::make_unique<TNativeForm>(*this)) {}
@@ -189,10 +202,6 @@ void TForm::Show() {
   }
   ShowWindow(native_->window, SW_SHOW);
   SetForegroundWindow(native_->window);
-  if (GetFocus() == nullptr || GetAncestor(GetFocus(), GA_ROOT) != native_->window) {
-    HWND first = GetNextDlgTabItem(native_->window, nullptr, FALSE);
-    if (first != nullptr) SetFocus(first);
-  }
 }
 
 void TForm::Close() {
