@@ -41,8 +41,9 @@ INT_PTR CALLBACK ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
       // "Отмена", Esc and the close box all arrive as IDCANCEL.
       if (LOWORD(wParam) == IDCANCEL && state != nullptr) {
+        // The work ends within moments and the dialog with it; until then it says it heard.
         *state->stop = true;
-        ShowWindow(window, SW_HIDE);  // the work ends within moments; the answer shows at once
+        EnableWindow(GetDlgItem(window, IDCANCEL), FALSE);
         return TRUE;
       }
       return FALSE;
@@ -64,7 +65,7 @@ HWND MakeDialog(HWND owner, TProgressState& state) {
   state.font = CreateFormFont(L"MS Sans Serif", Scaled(11, dpi));
   HINSTANCE instance = GetModuleHandleW(nullptr);
   const int margin = Scaled(12, dpi);
-  const int width = Scaled(380, dpi);
+  const int width = Scaled(380, dpi);  // one width whatever the counts, so it never drifts
   const int line = Scaled(13, dpi);
   const int barHeight = Scaled(16, dpi);
   const SIZE button{Scaled(75, dpi), Scaled(23, dpi)};

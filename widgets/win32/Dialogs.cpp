@@ -20,7 +20,8 @@ int Scaled(int pixels, UINT dpi) {
   return MulDiv(pixels, static_cast<int>(dpi), 96);
 }
 
-// The width the title bar needs to show `caption` whole, beside the close button.
+// The width the title bar needs to show `caption` whole, with room for an icon and three
+// buttons and their gaps, which some window managers draw on every window.
 int CaptionWidth(std::string_view caption, UINT dpi) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
@@ -29,8 +30,8 @@ int CaptionWidth(std::string_view caption, UINT dpi) {
   HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
   const SIZE text = TextExtent(font, caption);
   DeleteObject(font);
-  return text.cx + 2 * GetSystemMetricsForDpi(SM_CXSIZE, dpi) +
-         2 * GetSystemMetricsForDpi(SM_CXFIXEDFRAME, dpi) + Scaled(16, dpi);
+  return text.cx + 5 * GetSystemMetricsForDpi(SM_CXSIZE, dpi) +
+         2 * GetSystemMetricsForDpi(SM_CXFIXEDFRAME, dpi) + Scaled(24, dpi);
 }
 
 // Lays the dialog out around its text: the text wraps (inside long words too) only where the
