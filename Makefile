@@ -8,7 +8,9 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = strtofloat formatfixed integral
 
-.PHONY: all deps configure build test test-sanitize run bench fuzz clean
+AARCH64_DIR ?= $(BUILD_DIR)-aarch64
+
+.PHONY: all deps configure build test test-sanitize test-aarch64 run bench fuzz clean
 
 all: build
 
@@ -21,10 +23,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test, then the Qt-free tests again under the sanitizers.
+# Every test, then the Qt-free tests again under the sanitizers and built for aarch64.
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(CTEST)
 	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-aarch64
 
 # Qt itself is not instrumented, so only the Qt-free layers run under the sanitizers.
 test-sanitize: deps
@@ -37,7 +40,19 @@ test-sanitize: deps
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target integration_tests
 	@cd $(BUILD_DIR)-tsan && $(CTEST) -R '^(RectangleIntegral|Integrands|Fast|PassThreads)'
 
-run: build
+# The Qt-free layers and their tests cross-built for 64-bit ARM, run under qemu-user: the
+# same bits there (golden table, fast path against the exact path). The three longest
+# integrator tests, a minute or more each under the emulator, run on the host only.
+AARCH64_HOST_ONLY = ^(PassThreads\.SameAsStraightforwardLoop|RectangleIntegral\.AccuracyBeyondThirtyPassesIsUnreachable|ProgressEstimate\.FollowsRealRuns)$$
+test-aarch64: deps
+	@cmake -S . -B $(AARCH64_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake >/dev/null
+	@cmake --build $(AARCH64_DIR) -j $(JOBS)
+	@cd $(AARCH64_DIR) && $(CTEST) -E '$(AARCH64_HOST_ONLY)'
+
+# Only what the window needs: no tests, benchmarks or fuzz replayers.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target integral
 	@scripts/run $(BUILD_DIR)
 
 bench: build
@@ -50,7 +65,7 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(FUZZ_DIR)
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR)
 
 # Fuzzing: a clang build with libFuzzer and sanitizers in $(FUZZ_DIR), each target run for
 # FUZZ_SECONDS; new inputs go to $(FUZZ_DIR)/corpus/<target>, fuzz/corpus/<target> stays as is.

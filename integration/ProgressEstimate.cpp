@@ -45,13 +45,22 @@ void TProgressEstimate::PassDone(int pass, double sum) {
   lastChange_ = change;
 }
 
+double TProgressEstimate::CrossingPass() const {
+  if (passes_ == 0 || !(trend_ > accuracy_)) return 0.0;
+  // Solve trend · rate^(m − k) = accuracy for m.
+  return passes_ + std::log(accuracy_ / trend_) / std::log(rate_);
+}
+
 double TProgressEstimate::PredictedLastPass() const {
   const double k = passes_;
-  if (passes_ == 0 || !(trend_ > accuracy_)) return k + 1.0;
-  // Solve trend · rate^(m − k) = accuracy for m; the last pass is the first one past it, so
-  // half a pass more splits the rounding in the middle.
-  const double m = k + std::log(accuracy_ / trend_) / std::log(rate_) + 0.5;
-  return std::clamp(m, k + 1.0, kLastPossiblePass);
+  // The last pass is the first one past the crossing, so half a pass more splits the
+  // rounding in the middle.
+  return std::clamp(CrossingPass() + 0.5, k + 1.0, kLastPossiblePass);
+}
+
+bool TProgressEstimate::PredictsUnreachable() const {
+  // Before the third pass a single change can mislead the trend.
+  return passes_ >= 3 && CrossingPass() > kLastPossiblePass;
 }
 
 double TProgressEstimate::RemainingTerms() const {

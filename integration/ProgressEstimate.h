@@ -22,6 +22,10 @@ class TProgressEstimate {
   // The predicted number of the last pass; fractional, since the change rarely lands on a
   // pass boundary.
   double PredictedLastPass() const;
+  // True once, from the third pass on, the change is predicted to stay at or above the
+  // accuracy through pass 30, the last one the integrator can run: the accuracy is then
+  // probably out of reach, though the call itself goes on.
+  bool PredictsUnreachable() const;
   // Terms still to evaluate after the passes done so far.
   double RemainingTerms() const;
   // Share of the whole call done, with `termsInRunningPass` of the next pass evaluated.
@@ -37,6 +41,10 @@ class TProgressEstimate {
   double trend_ = 0.0;       // the change expected at the last pass
   double rate_ = 0.5;        // expected ratio of successive changes
   double lastRatio_ = 0.0;
+
+  // The fractional pass where the change is expected to equal the accuracy; 0 when it is
+  // already below it.
+  double CrossingPass() const;
   double shown_ = 0.0;
 };
 

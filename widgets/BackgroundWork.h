@@ -9,6 +9,9 @@
 struct TWorkProgress {
   std::string text;
   double fraction = 0.0;  // share done, 0 to 1
+  // The widest text the work may show, lines included: the dialog takes its size once, so
+  // that it neither grows nor drifts as the counts gain digits. Empty: sized to `text`.
+  std::string widest;
 };
 
 // Runs `work` on a thread of its own while the window's thread waits in an event loop that

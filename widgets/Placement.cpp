@@ -4,13 +4,24 @@
 
 namespace {
 
-int Fit(int start, int length, int areaStart, int areaLength) {
-  return std::max(std::min(start, areaStart + areaLength - length), areaStart);
+// The start of a span of `size` moved just enough to lie within [areaStart, areaStart +
+// areaSize), but never before areaStart.
+int Fit(int start, int size, int areaStart, int areaSize) {
+  return std::max(areaStart, std::min(start, areaStart + areaSize - size));
 }
 
 }  // namespace
 
-TPoint FitIntoArea(const TRect& window, const TRect& area) {
+TRect FitOnto(const TRect& window, const TRect& area) {
   return {Fit(window.left, window.width, area.left, area.width),
-          Fit(window.top, window.height, area.top, area.height)};
+          Fit(window.top, window.height, area.top, area.height), window.width, window.height};
+}
+
+TRect CentredOn(int width, int height, const TRect& area) {
+  return {area.left + (area.width - width) / 2, area.top + (area.height - height) / 2, width,
+          height};
+}
+
+int WidthForCaption(int captionWidth, int titleBarHeight) {
+  return captionWidth + 6 * titleBarHeight;
 }

@@ -1,21 +1,25 @@
 #pragma once
 
-// Where a window goes on the screen; the same rules for every backend.
-
-struct TPoint {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
-};
-
+// Where windows go on the screen: rules both backends share, in the backend's pixels.
 struct TRect {
   int left = 0;
   int top = 0;
   int width = 0;
   int height = 0;
+  bool operator==(const TRect&) const = default;
 };
 
-// The top-left corner for a window placed as `window` within `area` (the screen less its
-// panels): the window's own where it fits; otherwise moved just enough to fit, and where it
-// is larger than the area, its top-left corner at the area's, so the title bar stays reachable.
-TPoint FitIntoArea(const TRect& window, const TRect& area);
+// `window` (its outer rectangle, frame included) where it lies on `area` (the screen's
+// available area); otherwise moved, at the same size, just enough to lie on it. A window
+// larger than the area keeps its top-left corner at the area's, so its title bar stays
+// reachable.
+TRect FitOnto(const TRect& window, const TRect& area);
+
+// A rectangle of the given size centred on `area`.
+TRect CentredOn(int width, int height, const TRect& area);
+
+// The narrowest a dialog may be for its title bar to show the caption whole: the caption's
+// width, with room for the window icon, the buttons a window manager may keep (close, and
+// some keep minimise and maximise too) and the margins between, each about a title bar's
+// height.
+int WidthForCaption(int captionWidth, int titleBarHeight);

@@ -59,14 +59,27 @@ class TComputeProgress : public TPassObserver {
     for (std::size_t p = static_cast<std::size_t>(passesDone_) + 1; p < ahead_.size(); ++p)
       running += ahead_[p];
     const std::int64_t terms = termsBefore_ + running;
-    // "1 слагаемое", "21 слагаемое", but "11 слагаемых", "2 слагаемых".
-    const bool one = terms % 10 == 1 && terms % 100 != 11;
-    return {"Вычисление: проход " + FormatCount(passesDone_ + 1, kNoBreakSpace) + ", вычислено " +
-                FormatCount(terms, kNoBreakSpace) + (one ? " слагаемое" : " слагаемых"),
-            estimate_.Fraction(running)};
+    std::string text = Text(passesDone_ + 1, terms);
+    // The run goes on until cancelled or refused at pass 31, but the user may stop it now.
+    if (estimate_.PredictsUnreachable()) text += std::string("\n") + kUnreachable;
+    return {text, estimate_.Fraction(running), Widest()};
   }
 
  private:
+  static constexpr const char* kUnreachable = "Заданная точность, по-видимому, недостижима";
+
+  // The widest text a run can show: pass 30 at most, with every term of passes 1 to 30.
+  static std::string Widest() {
+    return Text(30, (std::int64_t{1} << 31) - 32) + "\n" + kUnreachable;
+  }
+
+  static std::string Text(int pass, std::int64_t terms) {
+    // "1 слагаемое", "21 слагаемое", but "11 слагаемых", "2 слагаемых".
+    const bool one = terms % 10 == 1 && terms % 100 != 11;
+    return "Вычисление: проход " + FormatCount(pass, kNoBreakSpace) + ", вычислено " +
+           FormatCount(terms, kNoBreakSpace) + (one ? " слагаемое" : " слагаемых");
+  }
+
   const std::atomic<bool>* stop_ = nullptr;
   std::mutex mutex_;
   TProgressEstimate estimate_;

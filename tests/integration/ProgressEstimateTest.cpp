@@ -8,9 +8,13 @@
 #include "integration/RectangleIntegral.h"
 
 namespace {
+// Records the pass sums of a call; stops it after `passes` passes when asked to.
 struct SumLog : TPassObserver {
+  explicit SumLog(int passes = 31) : passes(passes) {}
+  int passes;
   std::vector<double> sums;
   void PassDone(int, double sum, std::int64_t) override { sums.push_back(sum); }
+  bool StopRequested(int pass, std::int64_t) override { return pass > passes; }
 };
 }  // namespace
 
@@ -69,4 +73,38 @@ TEST(ProgressEstimate, NeverPredictsBeyondThePassLimit) {
   for (int k = 1; k <= 5; ++k) estimate.PassDone(k, 1.0 - std::exp2(-k));
   EXPECT_EQ(estimate.PredictedLastPass(), 30.0);
   EXPECT_EQ(estimate.RemainingTerms(), TermsThroughPass(30) - TermsThroughPass(5));
+}
+
+
+// The change roughly halves from pass to pass, (3·f(upper) − f(lower))/2 · (upper − lower)/2^k,
+// so the pass where it drops below the accuracy is known early. Runs that would need pass 31
+// or later are flagged from the third pass on; runs that end by pass 30 never are.
+TEST(ProgressEstimate, FlagsAnAccuracyBeyondThePassLimitEarly) {
+  const struct {
+    const char* name;
+    TIntegrand f;
+    double lower, upper, accuracy;
+    bool unreachable;
+  } rows[] = {
+      {"cos on [0, 1] to 1e-10, needs pass 32", IntegrandCos, 0, 1, 1e-10, true},
+      {"cos on [0, 1] to 5e-10, ends at pass 30", IntegrandCos, 0, 1, 5e-10, false},
+      {"x on [1, 2] to 1e-9, needs pass 32", IntegrandX, 1, 2, 1e-9, true},
+      {"x on [1, 2] to 3e-9, ends at pass 30", IntegrandX, 1, 2, 3e-9, false},
+      {"sin on [1, 2] to 1e-12, needs pass 40", IntegrandSin, 1, 2, 1e-12, true},
+      {"sin on [1, 2] to 1e-6, ends at pass 20", IntegrandSin, 1, 2, 1e-6, false},
+  };
+  constexpr int kPassesSeen = 14;
+  for (const auto& row : rows) {
+    SumLog log(kPassesSeen);
+    EXPECT_THROW(
+        RectangleIntegral(row.f, row.lower, row.upper, row.accuracy, &log, TPassThreads::Single),
+        EAbort);
+    ASSERT_EQ(log.sums.size(), static_cast<std::size_t>(kPassesSeen)) << row.name;
+    TProgressEstimate estimate(row.f, row.lower, row.upper, row.accuracy);
+    for (int k = 1; k <= kPassesSeen; ++k) {
+      estimate.PassDone(k, log.sums[k - 1]);
+      EXPECT_EQ(estimate.PredictsUnreachable(), row.unreachable && k >= 3)
+          << row.name << " after pass " << k << ", predicted " << estimate.PredictedLastPass();
+    }
+  }
 }

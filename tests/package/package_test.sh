@@ -29,7 +29,8 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/integral usr/share/applications/integral.desktop \
   usr/share/icons/hicolor/scalable/apps/integral.svg usr/share/man/man1/integral.1.gz \
-  usr/share/doc/integral-calculator/copyright usr/share/doc/integral-calculator/changelog.gz; do
+  usr/share/doc/integral-calculator/copyright usr/share/doc/integral-calculator/changelog.gz \
+  usr/share/metainfo/example.c_seed_c2ef06fe.integral.metainfo.xml; do
   [[ -f "$root/$f" ]] || fail "package lacks /$f"
 done
 for size in 16 32 48 64 128 256; do
@@ -40,6 +41,9 @@ done
 top=$(zcat "$root/usr/share/doc/integral-calculator/changelog.gz" | head -1)
 [[ $top == "integral-calculator ($version) "* ]] ||
   fail "desktop/changelog's latest entry is not for $version: $top"
+grep -qx 'License: Expat' "$root/usr/share/doc/integral-calculator/copyright" ||
+  fail "the copyright file does not grant the MIT (Expat) licence"
+[[ $(field Recommends) == *qt6-translations-l10n* ]] || fail "Recommends: $(field Recommends)"
 [[ $(stat -c %a "$root/usr/bin/integral") == 755 ]] || fail "usr/bin/integral is not mode 755"
 # A search path into the build tree would load stale libraries, or none, once installed.
 if readelf -d "$root/usr/bin/integral" | grep -Eq 'RPATH|RUNPATH'; then

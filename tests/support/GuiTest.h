@@ -5,6 +5,7 @@
 
 #include "support/DialogLog.h"
 
+class QMessageBox;
 class QProgressDialog;
 class QWidget;
 
@@ -14,3 +15,6 @@ QString SaveScreenshot(QWidget* widget, const QString& name);
 
 // The progress dialog of a running command, when one is shown.
 QProgressDialog* VisibleProgress();
+
+// The message box or error box on screen, when one is shown.
+QMessageBox* VisibleMessageBox();

@@ -195,25 +195,30 @@ TEST(ErrorBox, ShowsWhatEscapesAHandler) {
 
 // A window whose designed place runs off the screen moves just enough to fit, never above or
 // left of the screen; one that fits stays exactly where it was designed to be.
-TEST(Placement, AWindowIsMovedOntoTheScreenByTheSmallestMove) {
+TEST(Placement, AWindowThatDoesNotFitMovesJustEnough) {
   const TRect screen{0, 0, 1280, 1024};
-  const TRect shifted{100, 30, 1180, 994};  // a panel at the left and one at the top
-  struct Row {
+  const TRect belowPanel{0, 30, 1280, 994};  // a panel along the top edge
+  const struct {
     const char* what;
-    TRect area;
-    TRect window;
-    TPoint place;
+    TRect window, area, placed;
+  } rows[] = {
+      {"fits: exactly the designed place", {177, 261, 696, 480}, screen, {177, 261, 696, 480}},
+      {"touches the far corner", {584, 544, 696, 480}, screen, {584, 544, 696, 480}},
+      {"past the right edge", {700, 261, 696, 480}, screen, {584, 261, 696, 480}},
+      {"past the bottom edge", {177, 600, 696, 480}, screen, {177, 544, 696, 480}},
+      {"wider and taller than the screen", {177, 261, 1392, 1100}, screen, {0, 0, 1392, 1100}},
+      {"double scale", {177, 261, 1392, 960}, screen, {0, 64, 1392, 960}},
+      {"left of and above the area", {-50, 10, 696, 480}, belowPanel, {0, 30, 696, 480}},
+      {"taller than the area below a panel",
+       {177, 261, 696, 1000},
+       belowPanel,
+       {177, 30, 696, 1000}},
+      {"on a second screen", {1500, 900, 696, 480}, {1280, 0, 1920, 1080}, {1500, 600, 696, 480}},
   };
-  const Row rows[] = {
-      {"fits", screen, {177, 261, 696, 480}, {177, 261}},
-      {"touches both edges", screen, {584, 544, 696, 480}, {584, 544}},
-      {"runs off right and bottom", screen, {354, 522, 1392, 960}, {0, 64}},
-      {"runs off the bottom", screen, {177, 700, 696, 480}, {177, 544}},
-      {"above and left of the area", shifted, {20, 10, 696, 480}, {100, 30}},
-      {"larger than the area", screen, {177, 261, 1500, 1200}, {0, 0}},
-      {"larger, area shifted", shifted, {500, 500, 1500, 1200}, {100, 30}},
-  };
-  for (const Row& row : rows) EXPECT_EQ(FitIntoArea(row.window, row.area), row.place) << row.what;
+  for (const auto& row : rows) {
+    const TRect placed = FitOnto(row.window, row.area);
+    EXPECT_EQ(placed, row.placed) << row.what << ": " << placed.left << ", " << placed.top;
+  }
 }
 
 // The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.

@@ -72,10 +72,12 @@ class Behaviour : public testing::Test {
   std::unique_ptr<TForm1> form;
 };
 
-// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups).
+// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups),
+// and a second line once the accuracy looks out of reach.
 const std::regex kProgressText(
     "^Вычисление: проход ([0-9]+), вычислено [0-9]{1,3}(\u00A0[0-9]{3})* "
-    "(слагаемое|слагаемых)$");
+    "(слагаемое|слагаемых)(\n(.*))?$");
+constexpr const char* kUnreachable = "Заданная точность, по-видимому, недостижима";
 
 }  // namespace
 
@@ -198,6 +200,42 @@ TEST_F(Behaviour, ComputeReportsBadInputAndMissingChoices) {
   gui::SaveScreenshot(*form, "window-result");
 }
 
+// A field holds a pasted text of any length, and the command reads all of it: the
+// conversion, its error and the result see the whole text.
+TEST_F(Behaviour, ReadsALongPastedTextWhole) {
+  SetDecimalSeparator(".");
+  const std::string zeros(40000, '0');
+  struct Row {
+    std::string pasted;
+    std::string shown;
+    std::string error;
+  };
+  const Row rows[] = {
+      {zeros + "1", "0.074758", ""},  // the number 1, not the 0 of its first 32,767 digits
+      {zeros + "x", "kept", "'" + zeros + "x' is not a valid floating point value."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    gui::Click(*form->Button2);
+    form->Edit4->SetText("kept");
+    gui::Paste(*form->Edit1, row.pasted);
+    EXPECT_EQ(form->Edit1->Text().size(), row.pasted.size());
+    gui::Type(*form->Edit2, "2");
+    gui::Type(*form->Edit3, "0.01");
+    gui::Choose(*form->RadioGroup1, 1);
+    gui::Choose(*form->RadioGroup2, 0);
+    log.dialogs.clear();
+    gui::Click(*form->Button1);
+    EXPECT_EQ(form->Edit4->Text(), row.shown);
+    if (row.error.empty()) {
+      EXPECT_TRUE(log.dialogs.empty());
+    } else {
+      ASSERT_EQ(log.dialogs.size(), 1u);
+      EXPECT_TRUE(log.dialogs[0].text == row.error) << "a text of " << log.dialogs[0].text.size();
+    }
+  }
+}
+
 // Enter on a focused button presses it, as Space and the mouse do.
 TEST_F(Behaviour, EnterPressesTheFocusedButton) {
   gui::Type(*form->Edit1, "1");
@@ -207,6 +245,8 @@ TEST_F(Behaviour, EnterPressesTheFocusedButton) {
 
 struct CancelRow {
   const char* how;
+  const char* accuracy;  // cos on [0, 1]
+  bool unreachable;      // needs pass 31 or later
   gui::TCancel cancel;
 };
 
@@ -214,9 +254,9 @@ struct CancelRow {
 // progress after a moment, and stops at once when cancelled, leaving the window as it was.
 TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
   SetDecimalSeparator(".");
-  const CancelRow rows[] = {{"button", gui::TCancel::Button},
-                            {"Esc", gui::TCancel::Escape},
-                            {"close box", gui::TCancel::CloseBox}};
+  const CancelRow rows[] = {{"button", "1e-12", true, gui::TCancel::Button},
+                            {"Esc", "5e-10", false, gui::TCancel::Escape},
+                            {"close box", "1e-10", true, gui::TCancel::CloseBox}};
   for (const CancelRow& row : rows) {
     SCOPED_TRACE(row.how);
     int polls = 0;
@@ -232,6 +272,8 @@ TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
       std::smatch text;
       EXPECT_TRUE(std::regex_match(progress->text, text, kProgressText)) << progress->text;
       if (!text.empty()) {
+        // Said from the third pass on, within the first moments; the run still goes on.
+        EXPECT_EQ(text[5].str(), row.unreachable ? kUnreachable : "");
         EXPECT_GE(std::stoi(text[1]), lastPass);
         lastPass = std::stoi(text[1]);
       }
@@ -253,7 +295,7 @@ TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
       gui::CancelProgress(row.cancel);
       return true;
     });
-    EXPECT_EQ(Run({"0", "1", "1e-12", 1, 0}), "kept");
+    EXPECT_EQ(Run({"0", "1", row.accuracy, 1, 0}), "kept");
     ASSERT_TRUE(cancelled.has_value()) << "no progress dialog";
     EXPECT_LT(MsSince(*cancelled), 2000) << "cancelling took too long";
     EXPECT_GT(lastFraction, 0);

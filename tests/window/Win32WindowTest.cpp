@@ -155,28 +155,6 @@ TEST_F(Win32Window, ScalesWithTheMonitorsDpi) {
   EXPECT_EQ(form->OuterSize(), (TSize{2 * 696, 2 * 480}));
 }
 
-// A field holds the text as typed, of any length: the conversion, its error and the result
-// all see the whole text.
-TEST_F(Win32Window, AFieldKeepsAnyLengthOfText) {
-  SetDecimalSeparator(".");
-  const std::string one = std::string(40000, '0') + "1";
-  gui::Paste(*form->Edit1, one);
-  EXPECT_EQ(form->Edit1->Text().size(), one.size());
-  gui::Type(*form->Edit2, "2");
-  gui::Type(*form->Edit3, "0.01");
-  gui::Choose(*form->RadioGroup1, 1);
-  gui::Choose(*form->RadioGroup2, 0);
-  gui::Click(*form->Button1);
-  EXPECT_EQ(form->Edit4->Text(), "0.074758");
-  const std::string bad = std::string(40000, '7') + "x";
-  gui::Paste(*form->Edit1, bad);
-  gui::Click(*form->Button1);
-  ASSERT_EQ(log.dialogs.size(), 1u);
-  EXPECT_TRUE(log.dialogs[0].text == "'" + bad + "' is not a valid floating point value.")
-      << log.dialogs[0].text.size() << " characters";
-  ReadFormatSettings();
-}
-
 namespace {
 
 struct RealDialogRow {

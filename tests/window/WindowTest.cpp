@@ -143,8 +143,15 @@ TEST_F(MainWindow, ControlsMatchTheLayout) {
 TEST_F(MainWindow, CaptionPlaceAndOuterSize) {
   EXPECT_EQ(form->Caption(), "Вычисление интеграла");
   EXPECT_EQ(QtWidget(*form)->windowTitle(), "Вычисление интеграла");
-  // The outer size includes the frame where the platform draws one.
-  EXPECT_EQ(QtWidget(*form)->frameGeometry(), QRect(177, 261, Scaled(696), Scaled(480)));
+  // The outer size includes the frame where the platform draws one. The designed place, or,
+  // on a screen too small for it, the place moved just enough (given by the test's runner).
+  QPoint place(177, 261);
+  if (const char* expected = std::getenv("EXPECTED_WINDOW_PLACE")) {
+    int left = 0, top = 0;
+    ASSERT_EQ(std::sscanf(expected, "%d,%d", &left, &top), 2) << expected;
+    place = QPoint(left, top);
+  }
+  EXPECT_EQ(QtWidget(*form)->frameGeometry(), QRect(place, QSize(Scaled(696), Scaled(480))));
   const QScreen* screen = QGuiApplication::primaryScreen();
   SaveScreenshot(QtWidget(*form), QString("window-%1dpi-x%2")
                                       .arg(screen->logicalDotsPerInch())
@@ -235,10 +242,11 @@ class ProgressWatch {
   QTimer timer_;
 };
 
-// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups).
+// "Вычисление: проход 24, вычислено 16 777 215 слагаемых" (no-break spaces between groups),
+// and a second line once the accuracy looks out of reach.
 const QRegularExpression kProgressText(
     QString::fromUtf8("^Вычисление: проход (\\d+), вычислено (\\d{1,3}(?:\u00A0\\d{3})*) "
-                      "(слагаемое|слагаемых)$"));
+                      "(слагаемое|слагаемых)(\n(.*))?$"));
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "desktop/DesktopIdentity.h"
 #include "widgets/Backend.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/qt/QtStart.h"
 #include "widgets/qt/QtText.h"
 
 struct TApplication::TNative {
@@ -12,8 +13,10 @@ struct TApplication::TNative {
 };
 
 TApplication::TApplication(int& argc, char** argv) : native_(std::make_unique<TNative>()) {
-  if (QCoreApplication::instance() == nullptr)
-    native_->ownQt = std::make_unique<QApplication>(argc, argv);
+  if (QCoreApplication::instance() == nullptr) {
+    native_->ownQt = StartQt(argc, argv);
+    LoadQtTranslations();
+  }
   // The loop ends when the main form closes, not when some last window does.
   QApplication::setQuitOnLastWindowClosed(false);
   ReadFormatSettings();

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "widgets/FormatSettings.h"
+#include "widgets/Placement.h"
 #include "widgets/TApplication.h"
 #include "widgets/TRadioGroup.h"
 #include "widgets/qt/QtHandles.h"
@@ -81,6 +82,17 @@ void TForm::SetCaption(std::string_view caption) {
 }
 
 void TForm::Show() {
+  // The designed place where the window fits on its screen; otherwise moved, at the same size,
+  // just enough to fit.
+  const QPoint place = native_->pos();
+  QScreen* screen = QGuiApplication::screenAt(place);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect area = screen->availableGeometry();
+    const TRect fitted = FitOnto({place.x(), place.y(), outerSize_.width, outerSize_.height},
+                                 {area.x(), area.y(), area.width(), area.height()});
+    native_->move(fitted.left, fitted.top);
+  }
   native_->show();
   native_->raise();
   native_->activateWindow();

@@ -88,13 +88,12 @@ HWND MakeDialog(HWND owner, TProgressState& state) {
   RECT outer{0, 0, width + 2 * margin, 4 * margin + 2 * line + barHeight + button.cy};
   AdjustWindowRectExForDpi(&outer, header->style, FALSE, 0, dpi);
   const SIZE size{outer.right - outer.left, outer.bottom - outer.top};
-  RECT area = WorkAreaOf(owner);
-  if (owner != nullptr) GetWindowRect(owner, &area);
-  POINT place = CentredIn(area, size);
+  // Centred on its window, and on the screen whole.
   const RECT work = WorkAreaOf(owner);
-  place.x = std::clamp<LONG>(place.x, work.left, std::max(work.left, work.right - size.cx));
-  place.y = std::clamp<LONG>(place.y, work.top, std::max(work.top, work.bottom - size.cy));
-  SetWindowPos(dialog, HWND_TOP, place.x, place.y, size.cx, size.cy, 0);
+  RECT area = work;
+  if (owner != nullptr) GetWindowRect(owner, &area);
+  const TRect place = FitOnto(CentredOn(size.cx, size.cy, ToRect(area)), ToRect(work));
+  SetWindowPos(dialog, HWND_TOP, place.left, place.top, place.width, place.height, 0);
   return dialog;
 }
 

@@ -20,8 +20,8 @@ int Scaled(int pixels, UINT dpi) {
   return MulDiv(pixels, static_cast<int>(dpi), 96);
 }
 
-// The width the title bar needs to show `caption` whole, with room for an icon and three
-// buttons and their gaps, which some window managers draw on every window.
+// The width the title bar needs to show `caption` whole, whatever buttons a window manager
+// draws beside it.
 int CaptionWidth(std::string_view caption, UINT dpi) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
@@ -30,8 +30,7 @@ int CaptionWidth(std::string_view caption, UINT dpi) {
   HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
   const SIZE text = TextExtent(font, caption);
   DeleteObject(font);
-  return text.cx + 5 * GetSystemMetricsForDpi(SM_CXSIZE, dpi) +
-         2 * GetSystemMetricsForDpi(SM_CXFIXEDFRAME, dpi) + Scaled(24, dpi);
+  return WidthForCaption(text.cx, GetSystemMetricsForDpi(SM_CYCAPTION, dpi));
 }
 
 // Lays the dialog out around its text: the text wraps (inside long words too) only where the
@@ -79,8 +78,8 @@ void Arrange(HWND window, TMessageDialog& state) {
                2 * margin + bodyHeight, button.cx, button.cy, SWP_NOZORDER);
   const SIZE outer{std::min<LONG>(clientWidth + chromeWidth, work.right - work.left),
                    std::min<LONG>(clientHeight + chromeHeight, work.bottom - work.top)};
-  const POINT place = CentredIn(work, outer);
-  SetWindowPos(window, nullptr, place.x, place.y, outer.cx, outer.cy, SWP_NOZORDER);
+  const TRect place = CentredOnto(outer, work);
+  SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER);
 }
 
 INT_PTR CALLBACK MessageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -53,7 +53,7 @@ class TForm::TNativeForm {
   double scale = 1.0;
   UINT dpi = 96;
   bool placed = false;
-  TPoint designedPlace;
+  POINT designedPlace{0, 0};
 
  private:
   static constexpr const wchar_t* kClass = L"TForm";
@@ -194,10 +194,10 @@ void TForm::Show() {
     // The designed place, or as near to it as keeps the whole window on the screen.
     native_->placed = true;
     const RECT work = WorkAreaOf(native_->window);
-    const TPoint place = FitIntoArea(
+    const TRect place = FitOnto(
         {native_->designedPlace.x, native_->designedPlace.y, outerSize_.width, outerSize_.height},
-        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    SetWindowPos(native_->window, nullptr, place.x, place.y, outerSize_.width, outerSize_.height,
+        ToRect(work));
+    SetWindowPos(native_->window, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(native_->window, SW_SHOW);

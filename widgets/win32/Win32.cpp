@@ -113,9 +113,8 @@ UINT DpiOf(HWND window) {
   return y;
 }
 
-POINT CentredIn(const RECT& area, SIZE size) {
-  return {std::max(area.left, area.left + (area.right - area.left - size.cx) / 2),
-          std::max(area.top, area.top + (area.bottom - area.top - size.cy) / 2)};
+TRect CentredOnto(SIZE size, const RECT& area) {
+  return FitOnto(CentredOn(size.cx, size.cy, ToRect(area)), ToRect(area));
 }
 
 std::string LowerCase(std::string_view text) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "widgets/Placement.h"
 #include "widgets/TControl.h"
 #include "widgets/TForm.h"
 #include "widgets/TRadioGroup.h"
@@ -71,5 +72,9 @@ void SetMainWindow(HWND window);
 RECT WorkAreaOf(HWND window);
 UINT DpiOf(HWND window);
 
-// A place for a window of `size` centred in `area`, its top-left never above or left of it.
-POINT CentredIn(const RECT& area, SIZE size);
+// The shared placement rules' rectangle for a Win32 one.
+inline TRect ToRect(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+// A place for a window of `size` centred on `area`, moved onto it where it would not fit.
+TRect CentredOnto(SIZE size, const RECT& area);

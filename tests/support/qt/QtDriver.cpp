@@ -110,7 +110,7 @@ void CancelProgress(TCancel how) {
 }
 
 std::optional<TDialogView> ActiveDialog() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  QMessageBox* box = VisibleMessageBox();
   if (box == nullptr) return std::nullopt;
   TDialogView view{box->windowTitle().toStdString(),
                    box->text().toStdString(),
@@ -122,8 +122,7 @@ std::optional<TDialogView> ActiveDialog() {
 }
 
 void DismissDialog() {
-  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-    box->buttons().front()->click();
+  if (QMessageBox* box = VisibleMessageBox()) box->buttons().front()->click();
 }
 
 std::string SaveScreenshot(const TForm& form, const std::string& name) {
