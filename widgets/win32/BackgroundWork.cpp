@@ -11,12 +11,7 @@
 
 namespace {
 
-// Work that ends this soon is waited for without a message loop: it looks as it always did.
-constexpr auto kQuickWork = std::chrono::milliseconds(50);
-constexpr DWORD kTickMs = 10;  // how soon the end of the work is noticed
-constexpr DWORD kShowAfterMs = 500;
-constexpr DWORD kUpdateEveryMs = 100;
-constexpr int kSteps = 1000;
+using namespace background;
 constexpr int kTextId = 100;
 constexpr int kBarId = 101;
 
@@ -125,7 +120,8 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
     bool quit = false;
     int quitCode = 0;
     while (!worker.Done()) {
-      MsgWaitForMultipleObjectsEx(0, nullptr, kTickMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(kTickMs), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
       MSG message;
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
