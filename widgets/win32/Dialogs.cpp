@@ -30,7 +30,9 @@ int CaptionWidth(std::string_view caption, UINT dpi) {
   HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
   const SIZE text = TextExtent(font, caption);
   DeleteObject(font);
-  return WidthForCaption(text.cx, GetSystemMetricsForDpi(SM_CYCAPTION, dpi));
+  // Under Wine the window manager draws the title bar, often taller than the system's own.
+  return WidthForCaption(text.cx,
+                         std::max(GetSystemMetricsForDpi(SM_CYCAPTION, dpi), Scaled(24, dpi)));
 }
 
 // Lays the dialog out around its text: the text wraps (inside long words too) only where the
