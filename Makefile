@@ -12,8 +12,8 @@ FUZZ_TARGETS = strtofloat formatfixed integral
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 WINDOWS_DIR ?= build-windows
-# The window joins the Windows build when its Win32 backend does.
-WINDOWS_GUI ?= OFF
+# The window, its tests and the installer join the Windows build with the Win32 backend.
+WINDOWS_GUI ?= $(if $(wildcard widgets/win32/CMakeLists.txt),ON,OFF)
 # These compare with the C library's cosl/sinl, which MinGW computes with the x87 instructions,
 # wrong by far more than an ulp near multiples of pi/2; they join once our own cos/sin do.
 WINDOWS_CTEST_EXCLUDE ?= ^(PassThreads.SameAsStraightforwardLoop|FastTrig.EqualsTheExtendedPrecisionFunctions)$$
