@@ -8,15 +8,12 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = strtofloat formatfixed integral
 
-.PHONY: all deps configure build test test-sanitize test-windows windows run bench fuzz clean
-
-# The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 WINDOWS_DIR ?= build-windows
+AARCH64_DIR ?= $(BUILD_DIR)-aarch64
 # The window, its tests and the installer join the Windows build with the Win32 backend.
 WINDOWS_GUI ?= $(if $(wildcard widgets/win32/CMakeLists.txt),ON,OFF)
-# These compare with the C library's cosl/sinl, which MinGW computes with the x87 instructions,
-# wrong by far more than an ulp near multiples of pi/2; they join once our own cos/sin do.
-WINDOWS_CTEST_EXCLUDE ?= ^(PassThreads.SameAsStraightforwardLoop|FastTrig.EqualsTheExtendedPrecisionFunctions)$$
+
+.PHONY: all deps configure build test test-sanitize test-aarch64 test-windows windows run bench fuzz clean
 
 all: build
 
@@ -29,12 +26,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test, then the Qt-free tests again under the sanitizers, then the Windows build's.
+# Every test, then the Qt-free tests again under the sanitizers, built for aarch64, and the
+# Windows build's.
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(CTEST)
 	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-aarch64
 	@$(MAKE) --no-print-directory test-windows
 
+# The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 windows: deps
 	@cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=$(WINDOWS_GUI) >/dev/null
@@ -42,7 +42,7 @@ windows: deps
 
 # Under Wine, with one display (Xvfb and openbox when there is none) for the whole run.
 test-windows: windows
-	@cd $(WINDOWS_DIR) && ../scripts/wine-session wine-prefix $(CTEST) -E '$(WINDOWS_CTEST_EXCLUDE)'
+	@cd $(WINDOWS_DIR) && ../scripts/wine-session wine-prefix $(CTEST)
 
 # Qt itself is not instrumented, so only the Qt-free layers run under the sanitizers.
 test-sanitize: deps
@@ -54,6 +54,16 @@ test-sanitize: deps
 	  -DINTEGRAL_SANITIZE=thread >/dev/null
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target integration_tests
 	@cd $(BUILD_DIR)-tsan && $(CTEST) -R '^(RectangleIntegral|Integrands|Fast|PassThreads)'
+
+# The Qt-free layers and their tests cross-built for 64-bit ARM, run under qemu-user: the
+# same bits there (golden table, fast path against the exact path). The three longest
+# integrator tests, a minute or more each under the emulator, run on the host only.
+AARCH64_HOST_ONLY = ^(PassThreads\.SameAsStraightforwardLoop|RectangleIntegral\.AccuracyBeyondThirtyPassesIsUnreachable|ProgressEstimate\.FollowsRealRuns)$$
+test-aarch64: deps
+	@cmake -S . -B $(AARCH64_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake >/dev/null
+	@cmake --build $(AARCH64_DIR) -j $(JOBS)
+	@cd $(AARCH64_DIR) && $(CTEST) -E '$(AARCH64_HOST_ONLY)'
 
 # Only what the window needs: no tests, benchmarks or fuzz replayers.
 run: configure
@@ -74,7 +84,7 @@ package-windows: windows
 	@cmake --build $(WINDOWS_DIR) --target package-windows
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(FUZZ_DIR) $(WINDOWS_DIR)
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
 
 # Fuzzing: a clang build with libFuzzer and sanitizers in $(FUZZ_DIR), each target run for
 # FUZZ_SECONDS; new inputs go to $(FUZZ_DIR)/corpus/<target>, fuzz/corpus/<target> stays as is.

@@ -2,9 +2,12 @@
 // printed at the end of every run (machines here are shared: only ratios from one run count).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "integration/RectanglePass.h"
 #include "support/StraightforwardIntegral.h"
@@ -24,9 +27,22 @@ constexpr Case kCalls[] = {
     {"sin", IntegrandSin, 1, 2, 1e-8},  // on [0, 1] the first pass, sin 0 · h = 0, ends the call
 };
 
+// The reference integrands: the C library's extended-precision cosine and sine rounded to
+// double, as the plain loop computed them before the program had its own.
+double LibraryCos(double x) {
+  return std::fabs(x) >= 0x1p63 ? 0.0 : static_cast<double>(std::cos(static_cast<long double>(x)));
+}
+double LibrarySin(double x) {
+  return std::fabs(x) >= 0x1p63 ? 0.0 : static_cast<double>(std::sin(static_cast<long double>(x)));
+}
+TIntegrand ReferenceOf(TIntegrand f) {
+  return f == IntegrandCos ? LibraryCos : f == IntegrandSin ? LibrarySin : f;
+}
+
 // One pass of 2^20 terms, written inline as the reference loop.
 void ReferencePass(benchmark::State& state, TIntegrand f) {
   const double h = 1.0 / kPassTerms;
+  f = ReferenceOf(f);
   for (auto _ : state) {
     double s = 0.0, x = 0.25;
     for (std::int64_t i = 0; i < kPassTerms; ++i) {
@@ -35,6 +51,20 @@ void ReferencePass(benchmark::State& state, TIntegrand f) {
     }
     benchmark::DoNotOptimize(s);
   }
+  state.SetItemsProcessed(state.iterations() * kPassTerms);
+}
+
+// The magnitudes of the per-term comparison with the floor; the step at least 8 units in the
+// last place there, so that the abscissa moves on.
+constexpr double kMagnitudes[] = {1.0, 1e4, 1e6, 1e12, 1e18};
+
+double StepNear(double lower) {
+  return std::max(1.0 / kPassTerms, 8.0 * (std::nextafter(lower, 2 * lower) - lower));
+}
+
+void PassNear(benchmark::State& state, TIntegrand f, double lower) {
+  const double h = StepNear(lower);
+  for (auto _ : state) benchmark::DoNotOptimize(RectanglePass(f, lower, h, kPassTerms, 1, nullptr));
   state.SetItemsProcessed(state.iterations() * kPassTerms);
 }
 
@@ -60,7 +90,15 @@ void AdditionFloor(benchmark::State& state) {
 
 void ReferenceCall(benchmark::State& state, Case c) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(StraightforwardIntegral(c.f, c.lower, c.upper, c.accuracy));
+    benchmark::DoNotOptimize(
+        StraightforwardIntegral(c.f, c.lower, c.upper, c.accuracy, nullptr, ReferenceOf(c.f)));
+}
+
+// The call a user waits longest for among the usual ones: cos on [0, 1000000] to 0.001, 30
+// passes. Run by hand: --benchmark_filter=LongCall
+void LongCall(benchmark::State& state, TPassThreads threads) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RectangleIntegral(IntegrandCos, 0, 1e6, 1e-3, nullptr, threads));
 }
 
 void LibraryCall(benchmark::State& state, Case c) {
@@ -110,11 +148,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%s\n", single ? "  (one thread)" : "");
     }
     const auto floor = seconds_.find("AdditionFloor");
-    const auto x = seconds_.find("LibraryPass/x");
-    if (floor != seconds_.end() && x != seconds_.end())
-      std::printf("  %-16s %8.2fx %8.2fx  (library pass of x / two dependent additions)\n",
-                  "x vs floor", x->second / floor->second,
-                  cpuSeconds_[x->first] / cpuSeconds_[floor->first]);
+    if (floor == seconds_.end()) return;
+    std::printf("\nper term, library pass / two dependent additions (below 1 would be free):\n");
+    for (const auto& [name, t] : seconds_) {
+      const bool x = name == "LibraryPass/x";
+      if (!x && name.rfind("Near/", 0) != 0) continue;
+      std::printf("  %-16s %8.2fx %8.2fx\n", x ? "x" : name.substr(5).c_str(), t / floor->second,
+                  cpuSeconds_[name] / cpuSeconds_[floor->first]);
+    }
   }
 
  private:
@@ -133,6 +174,16 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("AdditionFloor", AdditionFloor)->Unit(benchmark::kMillisecond);
+  for (const double lower : kMagnitudes) {
+    char label[32];
+    std::snprintf(label, sizeof label, "%g", lower);
+    const std::pair<const char*, TIntegrand> trig[] = {{"cos", IntegrandCos},
+                                                       {"sin", IntegrandSin}};
+    for (const auto& [name, f] : trig)
+      benchmark::RegisterBenchmark((std::string("Near/") + name + " " + label).c_str(), PassNear, f,
+                                   lower)
+          ->Unit(benchmark::kMillisecond);
+  }
   for (const Case& c : kCalls) {
     benchmark::RegisterBenchmark((std::string("ReferenceCall/") + c.name).c_str(), ReferenceCall, c)
         ->Unit(benchmark::kMillisecond);
@@ -143,6 +194,22 @@ int main(int argc, char** argv) {
                                  LibrarySingleCall, c)
         ->Unit(benchmark::kMillisecond);
   }
+  for (const auto threads : {TPassThreads::Two, TPassThreads::Single})
+    benchmark::RegisterBenchmark(
+        threads == TPassThreads::Two ? "LongCall/two threads" : "LongCall/one thread", LongCall,
+        threads)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  // The long call only when asked for by name.
+  bool longCallAsked = false;
+  for (int i = 1; i < argc; ++i)
+    longCallAsked |= std::string(argv[i]).find("LongCall") != std::string::npos;
+  std::string skipLong = "--benchmark_filter=^[^L]|^Library";
+  std::vector<char*> args(argv, argv + argc);
+  if (!longCallAsked) args.insert(args.begin() + 1, skipLong.data());
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -1,6 +1,7 @@
 // Any bytes either read as a number or raise EConvertError/EOverflow. The first byte picks the
 // separator. Checked against an independent reading: a regular expression for the grammar and
-// strtold in the C locale for the value.
+// strtold in the C locale for the value (the fuzzer runs on x86-64, where long double holds the
+// 64-bit significand the conversion rounds to).
 #include <locale.h>
 
 #include <cmath>
@@ -17,10 +18,9 @@ namespace {
 // Texts longer than this skip the grammar check: std::regex recurses once per character.
 constexpr std::size_t kRegexLimit = 512;
 
-// The exponent stops reading at 500 or more, so a positive exponent is valid only with at most
-// three significant digits, or four whose first three stay below 500.
-bool ExponentReadsFully(const std::string& sign, const std::string& digits) {
-  if (sign == "-") return true;
+// The exponent stops reading at 500 or more, whatever its sign, so it is valid only with at
+// most three significant digits, or four whose first three stay below 500.
+bool ExponentReadsFully(const std::string& digits) {
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string::npos) return true;
   const std::string significant = digits.substr(first);
@@ -35,7 +35,7 @@ bool InGrammar(const std::string& text, bool comma) {
       R"(^ *[+-]?([0-9]+(,[0-9]*)?|,[0-9]*)([eE]([+-]?)([0-9]*))? *$)");
   std::smatch m;
   if (!std::regex_match(text, m, comma ? decimalComma : fullStop)) return false;
-  return !m[3].matched || ExponentReadsFully(m[4].str(), m[5].str());
+  return !m[3].matched || ExponentReadsFully(m[5].str());
 }
 
 long double Reference(std::string text, bool comma) {

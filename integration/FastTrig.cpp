@@ -7,23 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "integration/Integrands.h"
+#include "integration/ExactTrig.h"
 
-// How the fast value is known to round like (double)cosl(x):
-//  - x = n·π/128 + t, |t| <= π/256 (1 + 2^-30), |n| < 2^22; π/128 is held in 115 bits and the
-//    reduction is exact up to |t − (th + tl)| < 2^-95.
+// How the fast value is known to round like the exact one (ExactTrig.h):
+//  - x = n·π/128 + t, |t| <= π/256 (1 + 2^-28). Below 2^16 n comes from x itself; from 2^16 on,
+//    a block is taken relative to its first abscissa x0 = N·π/128 + t0 (reduced exactly, t0 as a
+//    double-double within 2^-110): x = x0 + d with d exact (Sterbenz: |d| <= |x0| / 2) and
+//    |d| < 2^16, n = N + n'. π/128 is held in 115 bits and n' < 2^22, so n'·kStep1 and d −
+//    n'·kStep1 are exact and |t − (th + tl)| < 2^-95.
 //  - cos x = A·cos t − B·sin t with A = cos(nπ/128), B = sin(nπ/128) from a double-double
 //    table, cos t and sin t from Taylor polynomials (truncation below 2^-70 relative).
 //  - Away from the zeros of the cosine |cos x| >= sin(π/256) > 2^-6.4; at the table's zeros
 //    the value is ±sin t and t is kept above 2^-28 (else fall back), so the absolute errors
 //    above stay below 2^-67 |cos x|. The rounding errors of the evaluation add up to less
-//    than 2^-64 |cos x|; we allow 2^-63.
-//  - cosl is taken to be within 4 units in the last place of long double (2^-61 relative to
-//    the binade; glibc's worst case measured here is below 1.5).
-//  - If every value in [r + rl − E, r + rl + E] rounds to the same double (Ziv's test, with E
-//    covering both errors and the rounding of the test itself), that double is (double)cosl(x),
-//    even when cosl's result is itself a midpoint between two doubles.
-// The property test compares the fast values with (double)cosl and (double)sinl directly.
+//    than 2^-64 |cos x|; we allow 2^-63, that is 2^-62 of the binade 2^e <= |r| < 2^(e+1).
+//  - The exact value is rounded to 64 bits first: that moves it by at most 2^(e-64), half a
+//    unit in the 64th bit. If every value in [r + rl − E, r + rl + E], with E = 2^(e-62) +
+//    2^(e-64) and room for the rounding of the test itself, rounds to the same double (Ziv's
+//    test), then so does the 64-bit value: no midpoint between doubles lies within 2^(e-64) of
+//    the exact value, where the two roundings could part.
+// The property tests compare the fast values with the exact path and with MPFR.
 
 namespace {
 
@@ -32,15 +35,19 @@ namespace {
 constexpr double kInvStep = 0x1.45f306dc9c883p+5;  // 128/π
 constexpr double kShifter = 0x1.8p52;       // x + kShifter − kShifter rounds x to an integer
 constexpr double kSplitter = 0x1p27 + 1.0;  // Veltkamp's split of a double into two halves
-// Outside [kTiny, kLarge) the extended-precision functions answer: tiny arguments would lose
-// the relative accuracy in underflow, large ones need more bits of π than we hold.
+// Below kTiny the exact path answers (the relative accuracy would be lost in underflow); up to
+// kLarge n comes from x itself, from there on from the block's first abscissa, for the
+// abscissas within kNear of it (|n'| < 2^22) and half its magnitude (exact difference), up to
+// kUnreduced.
 constexpr double kTiny = 0x1p-900;
 constexpr double kLarge = 0x1p16;
+constexpr double kNear = 0x1p16;
+constexpr double kUnreduced = 0x1p63;
 // At a zero of the result, t below this is too close to lose no relative accuracy.
 constexpr double kNearZero = 0x1p-28;
-// E / 2^e, with 2^e <= |r| < 2^(e+1): cosl's 4 ulps of long double (2^-61) plus 2^-63·2 for
-// the fast value, plus room for the rounding of r + (rl ± E).
-constexpr double kBoundPerBinade = 0x1.81p-61;
+// E / 2^e, with 2^e <= |r| < 2^(e+1): 2^-62 for the fast value, 2^-64 for the rounding to 64
+// bits, plus room for the rounding of r + (rl ± E).
+constexpr double kBoundPerBinade = 0x1.42p-62;
 constexpr std::uint64_t kExponentMask = 0x7ff0000000000000;
 // Quarter turns in table steps: sin x = cos(x − π/2).
 constexpr std::uint64_t kCosineShift = 0;
@@ -78,7 +85,14 @@ struct TDoubleDouble {
   double r, rl;  // the value r + rl, |rl| <= ulp(r) / 2
   double th;     // the reduced argument's leading part
   std::uint64_t j;
-  double n;
+  double n;  // the multiple of π/128 taken off x − origin
+};
+
+// The block's origin: x = origin + d with origin = row·π/128 + t0h + t0l (modulo 2π); all zero
+// below kLarge, where n comes from x itself.
+struct TBase {
+  double origin = 0.0, t0h = 0.0, t0l = 0.0;
+  std::uint64_t row = 0;
 };
 
 // cos and sin of the multiple of π/128 nearest x: A = cos, B = sin, each as hi + lo.
@@ -86,8 +100,8 @@ struct TRow {
   double aHi, aLo, bHi, bLo;
 };
 
-[[gnu::always_inline]] inline double Shifted(double x) {
-  return x * kInvStep + kShifter;
+[[gnu::always_inline]] inline double Shifted(double u) {
+  return u * kInvStep + kShifter;
 }
 
 // The table row of x: its multiple of π/128, modulo a whole turn.
@@ -101,18 +115,27 @@ struct TRow {
 }
 
 // cos(x − shift·π/128) in double-double, before any decision; `row` is x's row when the
-// caller has it (the same for every x of the block), else it is read here.
-template <bool kFma>
+// caller has it (the same for every x of the block), else it is read here. kReduced: relative
+// to the block's origin, else to 0 (and then the same operations as plain Cody and Waite).
+template <bool kFma, bool kReduced>
 [[gnu::always_inline]] inline TDoubleDouble Evaluate(double x, std::uint64_t shift,
-                                                     const TRow* row = nullptr) {
-  const double shifted = Shifted(x);
+                                                     const TBase& base, const TRow* row = nullptr) {
+  const double d = kReduced ? x - base.origin : x;
+  const double shifted = Shifted(kReduced ? d + base.t0h : d);
   const double n = shifted - kShifter;
-  const std::uint64_t j = RowIndex(shifted, shift);
+  const std::uint64_t j = RowIndex(shifted, shift + base.row);
 
-  // t = x − n·π/128: n·kStep1 and n·kStep2 are exact, and so is x − n·kStep1.
+  // t = d + t0 − n·π/128: n·kStep1 and n·kStep2 are exact, and so is d − n·kStep1.
   double s, sErr, th, tl;
-  TwoSum(x - n * kStep1, -(n * kStep2), s, sErr);
-  TwoSum(s, sErr - n * kStep3, th, tl);
+  if constexpr (kReduced) {
+    double a, aErr;
+    TwoSum(d - n * kStep1, base.t0h, a, aErr);
+    TwoSum(a, -(n * kStep2), s, sErr);
+    TwoSum(s, ((sErr + aErr) + base.t0l) - n * kStep3, th, tl);
+  } else {
+    TwoSum(d - n * kStep1, -(n * kStep2), s, sErr);
+    TwoSum(s, sErr - n * kStep3, th, tl);
+  }
 
   // cos t = 1 − q, sin t = t − t·p
   const double t2 = th * (th + 2.0 * tl);
@@ -134,37 +157,99 @@ template <bool kFma>
   return v;
 }
 
+// Whether x lies close enough to the block's origin to be reduced from it, exactly.
+[[gnu::always_inline]] inline bool Near(double x, const TBase& base) {
+  const double d = std::fabs(x - base.origin);
+  return (d < kNear) & (d <= 0.5 * std::fabs(base.origin));
+}
+
 // The double that every value within the error bound of v rounds to, or NaN.
-[[gnu::always_inline]] inline double Decide(double x, const TDoubleDouble& v) {
+template <bool kReduced>
+[[gnu::always_inline]] inline double Decide(double x, const TBase& base, const TDoubleDouble& v) {
   const double bound =
       std::bit_cast<double>(std::bit_cast<std::uint64_t>(v.r) & kExponentMask) * kBoundPerBinade;
   const double below = v.r + (v.rl - bound);
   const double above = v.r + (v.rl + bound);
   const double ax = std::fabs(x);
-  const bool atZero = ((v.j & 127) == 64) & (v.n != 0.0) & (std::fabs(v.th) < kNearZero);
-  const bool decided = (ax >= kTiny) & (ax < kLarge) & (below == above) & !atZero;
+  // Only x itself, unreduced, is exact enough right at a zero of the result.
+  const bool atZero =
+      ((v.j & 127) == 64) & (kReduced | (v.n != 0.0)) & (std::fabs(v.th) < kNearZero);
+  const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
+  const bool decided = inRange & (below == above) & !atZero;
   return decided ? below : std::numeric_limits<double>::quiet_NaN();
+}
+
+template <bool kFma, bool kReduced>
+[[gnu::always_inline]] inline void Lanes(const double* __restrict x, double* __restrict y,
+                                         int count, std::uint64_t shift, const TBase& base) {
+  // The abscissas of a block in a long pass are so close that they share one row: reading it
+  // once instead of gathering it lane by lane saves much of the work. Same values either way.
+  const auto rowOf = [&](double xi) {
+    const double d = kReduced ? xi - base.origin : xi;
+    return RowIndex(Shifted(kReduced ? d + base.t0h : d), shift + base.row);
+  };
+  const std::uint64_t j0 = rowOf(x[0]);
+  std::uint64_t differ = 0;
+  for (int i = 0; i < count; ++i) differ |= rowOf(x[i]) ^ j0;
+  if (differ == 0) {
+    const TRow row = ReadRow(j0);
+    for (int i = 0; i < count; ++i)
+      y[i] = Decide<kReduced>(x[i], base, Evaluate<kFma, kReduced>(x[i], shift, base, &row));
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    y[i] = Decide<kReduced>(x[i], base, Evaluate<kFma, kReduced>(x[i], shift, base));
+}
+
+// The block's origin, reduced exactly once for all its abscissas, if its first is large.
+TBase BaseOf(double x0) {
+  TBase base;
+  if (!(std::fabs(x0) >= kLarge && std::fabs(x0) < kUnreduced)) return base;  // see Reducible
+  const TReduced r = ReduceByTableSteps(x0);
+  base.origin = x0;
+  base.t0h = r.th;
+  base.t0l = r.tl;
+  base.row = r.row;
+  return base;
+}
+
+// Large abscissas share a reduced origin while they lie within kNear of it: a long pass's block
+// in one piece, scattered ones each on their own (a reduction apiece, still far below the exact
+// path's cost).
+[[gnu::always_inline]] inline bool Reducible(double x) {
+  return std::fabs(x) >= kLarge && std::fabs(x) < kUnreduced;
 }
 
 template <bool kFma>
 [[gnu::always_inline]] inline void Block(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift) {
-  // The abscissas of a block in a long pass are so close that they share one row: reading it
-  // once instead of gathering it lane by lane saves much of the work. Same values either way.
-  if (count > 0) {
-    const std::uint64_t j0 = RowIndex(Shifted(x[0]), shift);
-    std::uint64_t differ = 0;
-    for (int i = 0; i < count; ++i) differ |= RowIndex(Shifted(x[i]), shift) ^ j0;
-    if (differ == 0) {
-      const TRow row = ReadRow(j0);
-      for (int i = 0; i < count; ++i) y[i] = Decide(x[i], Evaluate<kFma>(x[i], shift, &row));
-      return;
+  if (count <= 0) return;
+  // The usual block in one piece, checked without a branch per lane.
+  const TBase first = BaseOf(x[0]);
+  bool apart = false;
+  if (first.origin != 0.0) {
+    for (int i = 0; i < count; ++i) apart |= !Near(x[i], first);
+    if (!apart) return Lanes<kFma, true>(x, y, count, shift, first);
+  } else {
+    for (int i = 0; i < count; ++i) apart |= Reducible(x[i]);
+    if (!apart) return Lanes<kFma, false>(x, y, count, shift, first);
+  }
+  for (int start = 0, end; start < count; start = end) {
+    const TBase base = BaseOf(x[start]);
+    end = start + 1;
+    if (base.origin != 0.0) {
+      while (end < count && Near(x[end], base)) ++end;
+      Lanes<kFma, true>(x + start, y + start, end - start, shift, base);
+    } else {
+      while (end < count && !Reducible(x[end])) ++end;
+      Lanes<kFma, false>(x + start, y + start, end - start, shift, base);
     }
   }
-  for (int i = 0; i < count; ++i) y[i] = Decide(x[i], Evaluate<kFma>(x[i], shift));
 }
 
 // One version per vector width, chosen once by what the processor has; they give the same.
+// Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
+#if defined(__x86_64__)
 [[gnu::target("avx512f,fma")]] void BlockAvx512(const double* x, double* y, int count,
                                                 std::uint64_t shift) {
   Block<true>(x, y, count, shift);
@@ -174,6 +259,8 @@ template <bool kFma>
                                            std::uint64_t shift) {
   Block<true>(x, y, count, shift);
 }
+
+#endif
 
 void BlockBaseline(const double* x, double* y, int count, std::uint64_t shift) {
   Block<false>(x, y, count, shift);
@@ -189,15 +276,23 @@ struct TVariant {
 
 // Widest first.
 const TVariant kVariants[] = {
+#if defined(__x86_64__)
     {"avx512", BlockAvx512,
      [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
     {"avx2", BlockAvx2,
      [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
+#endif
     {"baseline", BlockBaseline, [] { return true; }},
 };
 
-TBlock PickBlock() {
+void CpuInit() {
+#if defined(__x86_64__)
   __builtin_cpu_init();
+#endif
+}
+
+TBlock PickBlock() {
+  CpuInit();
   for (const TVariant& v : kVariants)
     if (v.supported()) return v.block;
   return BlockBaseline;
@@ -205,8 +300,8 @@ TBlock PickBlock() {
 
 const TBlock FastBlock = PickBlock();
 
-void FillUndecided(const double* x, double* y, int count, TIntegrand exact) {
-  // About one value in 170 is undecided: skip eight at a time when none is (vector compares).
+void FillUndecided(const double* x, double* y, int count, double (*exact)(double)) {
+  // About one value in 400 is undecided: skip eight at a time when none is (vector compares).
   constexpr int kGroup = 8;
   int i = 0;
   for (; i + kGroup <= count; i += kGroup) {
@@ -232,23 +327,29 @@ void SineBlockFastOnly(const double* x, double* y, int count) {
 
 void CosineBlock(const double* x, double* y, int count) {
   FastBlock(x, y, count, kCosineShift);
-  FillUndecided(x, y, count, IntegrandCos);
+  FillUndecided(x, y, count, ExactCosine);
 }
 
 void SineBlock(const double* x, double* y, int count) {
   FastBlock(x, y, count, kSineShift);
-  FillUndecided(x, y, count, IntegrandSin);
+  FillUndecided(x, y, count, ExactSine);
 }
 
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
-  const TDoubleDouble v = Evaluate<false>(x, sine ? kSineShift : kCosineShift);
+  const std::uint64_t shift = sine ? kSineShift : kCosineShift;
+  const TBase base = BaseOf(x);
+  const bool reduced = base.origin != 0.0;
+  const TDoubleDouble v =
+      reduced ? Evaluate<false, true>(x, shift, base) : Evaluate<false, false>(x, shift, base);
   hi = v.r;
   lo = v.rl;
-  return !std::isnan(Decide(x, {0.0, 0.0, v.th, v.j, v.n}));  // r = 0: the rounding always agrees
+  // r = 0: the rounding always agrees, so only the range and the zeros decide.
+  const TDoubleDouble at{0.0, 0.0, v.th, v.j, v.n};
+  return !std::isnan(reduced ? Decide<true>(x, base, at) : Decide<false>(x, base, at));
 }
 
 std::vector<std::string> FastTrigVariants() {
-  __builtin_cpu_init();
+  CpuInit();
   std::vector<std::string> names;
   for (const TVariant& v : kVariants)
     if (v.supported()) names.emplace_back(v.name);

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-// Block evaluation of IntegrandCos and IntegrandSin, bit for bit equal to them and several
-// times faster: most values come from a double-double evaluation whose rounding is proven to
-// agree with the extended-precision result, the rest from the extended-precision functions.
+// Block evaluation of IntegrandCos and IntegrandSin, bit for bit equal to the exact path
+// (ExactTrig.h) and many times faster: most values come from a double-double evaluation whose
+// rounding is proven to agree with the exact result, the rest from the exact path.
 // Assumes round-to-nearest, the default floating-point environment.
 
 // y[i] = IntegrandCos(x[i]) for i < count.

@@ -6,7 +6,8 @@
 using TIntegrand = double (*)(double);
 
 double IntegrandX(double x);
-// Cosine and sine in extended precision, rounded to double; 0 for |x| >= 2^63.
+// cos x and sin x rounded to nearest to 64 significant bits, then to nearest double; 0 for
+// |x| >= 2^63. The same bits on every platform (ExactTrig.h).
 double IntegrandCos(double x);
 double IntegrandSin(double x);
 

@@ -23,5 +23,5 @@ TRect CentredOn(int width, int height, const TRect& area) {
 }
 
 int WidthForCaption(int captionWidth, int titleBarHeight) {
-  return captionWidth + 3 * titleBarHeight;
+  return captionWidth + 6 * titleBarHeight;
 }

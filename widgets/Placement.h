@@ -19,6 +19,7 @@ TRect FitOnto(const TRect& window, const TRect& area);
 TRect CentredOn(int width, int height, const TRect& area);
 
 // The narrowest a dialog may be for its title bar to show the caption whole: the caption's
-// width, with room for the window icon on its left, the close button on its right and the
-// margins between, each about a title bar's height.
+// width, with room for the window icon, the buttons a window manager may keep (close, and
+// some keep minimise and maximise too) and the margins between, each about a title bar's
+// height.
 int WidthForCaption(int captionWidth, int titleBarHeight);

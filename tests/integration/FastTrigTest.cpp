@@ -5,46 +5,67 @@
 #include <random>
 #include <vector>
 
+#include "integration/ExactTrig.h"
 #include "support/TrigArguments.h"
 
 using namespace trig_arguments;
 
-// Fast cosine and sine against (double)cosl and (double)sinl on a bounded sample of every
-// kind; `fast_trig_soak` runs the same comparison on as many arguments as asked.
-TEST(FastTrig, EqualsTheExtendedPrecisionFunctions) {
-  constexpr int kPerKind = 800'000;
+namespace {
+
+// A bounded sample of every kind, each value compared with the exact path (itself compared
+// with MPFR by mpfr_tests on the host); `fast_trig_soak` runs as many as asked.
+void ExpectEqualsExactPath(int perKind, bool checkFallbacks) {
   constexpr int kBlock = 4096;
   for (const bool sine : {false, true}) {
     for (const TKind kind : kKinds) {
       std::mt19937_64 rng(sine ? 2 : 1);
-      std::vector<double> x(kBlock);
+      std::vector<double> x(kBlock), want(kBlock);
       TTally tally;
-      const int total = kind == TKind::Edge ? kBlock : kPerKind;
+      const int total = kind == TKind::Edge ? kBlock : perKind;
       for (int done = 0; done < total; done += kBlock) {
         Fill(kind, sine, rng, x.data(), kBlock);
-        Check(sine, x.data(), kBlock, tally);
+        for (int i = 0; i < kBlock; ++i) want[i] = sine ? ExactSine(x[i]) : ExactCosine(x[i]);
+        Check(sine, x.data(), want.data(), kBlock, tally);
       }
       EXPECT_EQ(tally.mismatches, 0)
           << (sine ? "sin, " : "cos, ") << Name(kind) << ", first at " << tally.firstMismatch;
-      // The fast path must carry nearly all ordinary arguments.
-      if (kind == TKind::Typical) {
-        EXPECT_LT(tally.fallbacks, tally.arguments / 50);
+      // The fast path must carry nearly all ordinary arguments (beyond 2^63, a fiftieth of the
+      // large ones, the value is 0 without it) and pass abscissas (a quarter of the runs start
+      // next to a zero of the result, where it declines).
+      const int percent = kind == TKind::Typical ? 1 : kind == TKind::Large ? 3 : 10;
+      if (checkFallbacks &&
+          (kind == TKind::Typical || kind == TKind::Large || kind == TKind::PassRuns)) {
+        EXPECT_LT(tally.fallbacks * 100, tally.arguments * percent) << Name(kind);
       }
     }
   }
 }
 
-// Lengths that are no multiple of any vector width, and blocks that hold no argument at all.
+}  // namespace
+
+TEST(FastTrig, EqualsTheExactPath) {
+#ifdef INTEGRAL_EMULATED
+  // Under an emulator, a sample of every kind: the bits count, the fallback rate is the host's.
+  ExpectEqualsExactPath(16'384, false);
+#else
+  ExpectEqualsExactPath(131'072, true);
+#endif
+}
+
+// Lengths that are no multiple of any vector width, and blocks that hold no argument at all,
+// at small and large magnitudes.
 TEST(FastTrig, AnyBlockLength) {
-  for (const int n : {0, 1, 3, 7, 9, 255, 257}) {
-    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
-    for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = 0.1 * i - 3;
-    CosineBlock(x.data(), y.data(), n);
-    for (int i = 0; i < n; ++i)
-      EXPECT_EQ(y[static_cast<std::size_t>(i)], IntegrandCos(x[static_cast<std::size_t>(i)]));
-    SineBlock(x.data(), y.data(), n);
-    for (int i = 0; i < n; ++i)
-      EXPECT_EQ(y[static_cast<std::size_t>(i)], IntegrandSin(x[static_cast<std::size_t>(i)]));
+  for (const double origin : {-3.0, 1e6, -1e18}) {
+    for (const int n : {0, 1, 3, 7, 9, 255, 257}) {
+      std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
+      for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = origin + 4096.0 * 0.1 * i;
+      CosineBlock(x.data(), y.data(), n);
+      for (int i = 0; i < n; ++i)
+        EXPECT_EQ(y[static_cast<std::size_t>(i)], ExactCosine(x[static_cast<std::size_t>(i)]));
+      SineBlock(x.data(), y.data(), n);
+      for (int i = 0; i < n; ++i)
+        EXPECT_EQ(y[static_cast<std::size_t>(i)], ExactSine(x[static_cast<std::size_t>(i)]));
+    }
   }
 }
 

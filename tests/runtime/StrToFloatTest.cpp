@@ -69,14 +69,18 @@ const ConversionRow kConversions[] = {
     // Beyond the extended range (1.19e4932).
     {"1e4933", Outcome::ConvertError},
     {"1e4999", Outcome::ConvertError},
-    // The exponent stops reading at 500 and more: a digit is left over.
+    // The exponent stops reading once its digits reach 500, whatever its sign: a digit is left.
     {"1e5000", Outcome::ConvertError},
     {"1e49999", Outcome::ConvertError},
+    {"1e-5000", Outcome::ConvertError},
+    {"-1e-99999999999999999999999", Outcome::ConvertError},
+    {"1e-0499", Outcome::Value, 0.0},
+    {"1e-500", Outcome::Value, 0.0},
+    {"1000e-0000000000000000000000000000305", Outcome::Value, 1e-302},
     // Too small for a double: a denormal or zero, silently.
     {"4#9406564584124654e-324", Outcome::Value, kDenormMin},
     {"1e-400", Outcome::Value, 0.0},
-    {"1e-5000", Outcome::Value, 0.0},
-    {"-1e-99999999999999999999999", Outcome::Value, 0.0},
+    {"1e-499", Outcome::Value, 0.0},
 };
 
 std::string Spell(std::string_view pattern, std::string_view separator, std::string_view other) {
@@ -134,17 +138,18 @@ TEST_P(Conversion, LongTexts) {
   ExpectConversion(std::string(100000, ' '), separator, Outcome::ConvertError, 0.0);
   ExpectConversion("1" + many, separator, Outcome::ConvertError, 0.0);  // 1e100000
   ExpectConversion(separator + many + "1", separator, Outcome::Value, 0.0);
-  ExpectConversion("1" + many + "e-100000", separator, Outcome::Value, 1.0);
+  ExpectConversion("1" + many + "e-100000", separator, Outcome::ConvertError, 0.0);
+  ExpectConversion("1" + std::string(450, '0') + "e-450", separator, Outcome::Value, 1.0);
   ExpectConversion("1e" + many + "7", separator, Outcome::Value, 1e7);
   ExpectConversion("-1e" + many + "7" + many, separator, Outcome::ConvertError, 0.0);
-  ExpectConversion("1e-" + nines, separator, Outcome::Value, 0.0);
+  ExpectConversion("1e-" + nines, separator, Outcome::ConvertError, 0.0);
   ExpectConversion("0" + separator + std::string(100000, '3'), separator, Outcome::Value,
                    1.0 / 3.0);
   ExpectConversion(nines + separator + nines, separator, Outcome::ConvertError, 0.0);
   ExpectConversion(separator + nines + "e-1", separator, Outcome::Value, 0.1);
 }
 
-// 1 + 2^-53 + 2^-64 lies halfway between two long doubles: the even one, 1 + 2^-53, is then
+// 1 + 2^-53 + 2^-64 lies halfway between two 64-bit values: the even one, 1 + 2^-53, is then
 // halfway between two doubles and goes to 1. Any nonzero digit however far behind tips the
 // first rounding up, and the double with it; digits cut for speed must still count.
 TEST_P(Conversion, DigitFarBehindAHalfwayPointStillCounts) {

@@ -5,6 +5,7 @@
 
 #include "widgets/Dialogs.h"
 
+class QMessageBox;
 class QProgressDialog;
 class QWidget;
 
@@ -30,3 +31,6 @@ QString SaveScreenshot(QWidget* widget, const QString& name);
 
 // The progress dialog of a running command, when one is shown.
 QProgressDialog* VisibleProgress();
+
+// The message box or error box on screen, when one is shown.
+QMessageBox* VisibleMessageBox();

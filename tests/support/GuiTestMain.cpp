@@ -1,6 +1,7 @@
 // The main routine of the GUI test programs: Qt on the offscreen platform unless told
-// otherwise, and a watchdog that fails the running test on any modal dialog the test did not
-// intercept, naming it, and closes it, so that no test waits for a person.
+// otherwise, and a watchdog that fails the running test on any dialog the test did not
+// intercept (modal to Qt, or a message box, which blocks input by itself), naming it, and
+// closes it, so that no test waits for a person.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,6 +27,23 @@ QProgressDialog* VisibleProgress() {
   return nullptr;
 }
 
+QMessageBox* VisibleMessageBox() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+namespace {
+
+// A dialog a test did not intercept: modal to Qt, or shown as our boxes are, modal in effect.
+QWidget* StrayDialog() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && qobject_cast<QProgressDialog*>(modal) == nullptr) return modal;
+  return VisibleMessageBox();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
@@ -34,9 +52,9 @@ int main(int argc, char** argv) {
 
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, [] {
-    QWidget* modal = QApplication::activeModalWidget();
     // A progress dialog goes away by itself when its work ends.
-    if (modal == nullptr || qobject_cast<QProgressDialog*>(modal) != nullptr) return;
+    QWidget* modal = StrayDialog();
+    if (modal == nullptr) return;
     const auto* box = qobject_cast<QMessageBox*>(modal);
     ADD_FAILURE() << "unexpected modal dialog \"" << modal->windowTitle().toStdString()
                   << "\": " << (box != nullptr ? box->text().toStdString() : "");

@@ -4,12 +4,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "integration/ExactTrig.h"
 #include "integration/RectangleIntegral.h"
 
 // The integrator written as plainly as it reads, one term after the other: the oracle that
 // every faster version must match bit for bit, in its sums, its pass count and its errors.
+// Cosine and sine come by an independent route, the exact path (itself checked against MPFR),
+// unless `route` names another.
 inline double StraightforwardIntegral(TIntegrand f, double lower, double upper, double accuracy,
-                                      std::vector<double>* passSums = nullptr) {
+                                      std::vector<double>* passSums = nullptr,
+                                      TIntegrand route = nullptr) {
+  if (route == nullptr) {
+    route = f == IntegrandCos ? ExactCosine : f == IntegrandSin ? ExactSine : f;
+  }
+  f = route;
   if (!(accuracy > 0.0)) throw EInvalidAccuracy();
   if (!std::isfinite(lower) || !std::isfinite(upper)) throw EInvalidOp();
   const bool swapped = lower > upper;

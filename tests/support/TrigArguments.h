@@ -1,11 +1,10 @@
 #pragma once
 
-// Arguments that stress the fast cosine and sine: random ones of every magnitude, ones next to
-// multiples of π/2 and of the table step π/128 (deepest cancellation), ones whose value lies
-// right at the fast path's decision boundary, and the edge values (±0, subnormals, range limits,
-// infinities, NaN), and runs of abscissas as a pass makes them.
-#include <quadmath.h>
-
+// Arguments that stress the cosine and sine: random ones of every magnitude up to 2^70, ones
+// next to multiples of π/2 and of the table step π/128 (deepest cancellation) at every
+// magnitude, ones whose value lies right at the fast path's decision boundary, the edge values
+// (±0, subnormals, range limits, infinities, NaN), and runs of abscissas as a pass makes them.
+// Plain C++: the same generator serves the host and the cross-built tests.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -14,11 +13,14 @@
 #include <random>
 #include <vector>
 
+#include "integration/FastTrig.h"
+
 namespace trig_arguments {
 
 enum class TKind {
   Typical,
   AnyMagnitude,
+  Large,
   NearQuarterTurns,
   NearTableSteps,
   AtDecision,
@@ -26,8 +28,8 @@ enum class TKind {
   PassRuns
 };
 inline constexpr TKind kKinds[] = {
-    TKind::Typical,    TKind::AnyMagnitude, TKind::NearTableSteps, TKind::NearQuarterTurns,
-    TKind::AtDecision, TKind::Edge,         TKind::PassRuns};
+    TKind::Typical,          TKind::AnyMagnitude, TKind::Large, TKind::NearTableSteps,
+    TKind::NearQuarterTurns, TKind::AtDecision,   TKind::Edge,  TKind::PassRuns};
 
 inline const char* Name(TKind kind) {
   switch (kind) {
@@ -35,6 +37,8 @@ inline const char* Name(TKind kind) {
       return "typical";
     case TKind::AnyMagnitude:
       return "any magnitude";
+    case TKind::Large:
+      return "2^10 to 2^64";
     case TKind::NearQuarterTurns:
       return "near k*pi/2";
     case TKind::NearTableSteps:
@@ -57,9 +61,10 @@ inline double Ulps(double x, std::int64_t m) {
 inline std::vector<double> EdgeValues() {
   const double inf = std::numeric_limits<double>::infinity();
   const double tiny = std::numeric_limits<double>::denorm_min();
-  std::vector<double> v = {0.0,     -0.0,   tiny,   -tiny, 0x1p-1022, 0x1p-900,    0x1p-60,
-                           0x1p-28, 0x1p-4, 0.5,    1.0,   2.0,       0x1p16,      0x1p52,
-                           0x1p62,  0x1p63, 0x1p64, 1e300, inf,       std::nan("")};
+  std::vector<double> v = {0.0,     -0.0,    tiny,    -tiny,  0x1p-1022,   0x1p-900,
+                           0x1p-60, 0x1p-32, 0x1p-28, 0x1p-4, 0.5,         1.0,
+                           2.0,     0x1p15,  0x1p16,  0x1p17, 0x1p52,      0x1p62,
+                           0x1p63,  0x1p64,  1e300,   inf,    std::nan("")};
   const std::size_t n = v.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (!std::isfinite(v[i]) || v[i] == 0.0) continue;
@@ -69,10 +74,28 @@ inline std::vector<double> EdgeValues() {
   return v;
 }
 
+// A random double of magnitude 2^lo to 2^hi, either sign.
+inline double OfMagnitude(std::mt19937_64& rng, int lo, int hi) {
+  std::uniform_int_distribution<int> e(lo, hi - 1);
+  const std::uint64_t bits = rng();
+  const double unit = std::ldexp(static_cast<double>((bits >> 11) | (std::uint64_t{1} << 52)), -52);
+  return std::ldexp(bits & 1 ? -unit : unit, e(rng));
+}
+
+// The double nearest k·step for a double k, step = hi + lo, within an ulp or so.
+inline double Multiple(double k, double hi, double lo) {
+  const double p = k * hi;
+  const double e = std::fma(k, hi, -p);
+  return p + (e + k * lo);
+}
+
+// π/2 and π/128 as double-doubles.
+inline constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
+inline constexpr double kStepHi = 0x1.921fb54442d18p-6, kStepLo = 0x1.1a62633145c07p-60;
+
 // Fills x with n arguments of the kind; `sine` picks the boundary cases of the sine.
 inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  const __float128 pi = acosq(-1);  // quadmath.h's own constant needs GNU literals
   switch (kind) {
     case TKind::Typical:
       for (int i = 0; i < n; ++i) x[i] = 8.0 * unit(rng);
@@ -85,47 +108,54 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
         x[i] = std::bit_cast<double>((bits & 0x800fffffffffffffu) | (exponent << 52));
       }
       return;
+    case TKind::Large:
+      for (int i = 0; i < n; ++i) x[i] = OfMagnitude(rng, 10, 64);
+      return;
     case TKind::NearQuarterTurns:
     case TKind::NearTableSteps: {
-      // The doubles next to k·step for every k up to the fast path's range and beyond.
-      const __float128 step = kind == TKind::NearQuarterTurns ? pi / 2 : pi / 128;
-      const auto kMax = static_cast<std::int64_t>(0x1p17 / static_cast<double>(step));
-      std::uniform_int_distribution<std::int64_t> k(-kMax, kMax);
+      // The doubles next to k·step for every magnitude of k·step up to 2^63.
+      const bool quarter = kind == TKind::NearQuarterTurns;
+      const double hi = quarter ? kHalfPiHi : kStepHi, lo = quarter ? kHalfPiLo : kStepLo;
       std::uniform_int_distribution<std::int64_t> m(-3, 3);
-      for (int i = 0; i < n; ++i) x[i] = Ulps(static_cast<double>(k(rng) * step), m(rng));
+      for (int i = 0; i < n; ++i) {
+        const double k = std::nearbyint(OfMagnitude(rng, 0, 63) / hi);
+        x[i] = Ulps(Multiple(k, hi, lo), m(rng));
+      }
       return;
     }
     case TKind::AtDecision: {
-      // Values within a few percent of a midpoint between two doubles ± the decision bound,
-      // where the derivative is small enough to place them: cos near kπ, sin near π/2 + kπ,
-      // at 2^-26..2^-16 from there, where one Newton step lands within the bound's tolerance.
-      std::uniform_int_distribution<int> k(-3, 3), e(-26, -16);
-      std::uniform_int_distribution<int> side(0, 1);
+      // Values within a few percent of the fast path's bound from a point where the rounding to
+      // 64 bits and then to double changes (a midpoint between doubles ± half a unit of the 64th
+      // bit): cos near kπ, sin near π/2 + kπ, at 2^-26..2^-16 from there, where one Newton step
+      // from the fast double-double value lands close enough.
+      std::uniform_int_distribution<int> k(-3, 3), e(-26, -16), side(0, 1);
       for (int i = 0; i < n; ++i) {
-        const __float128 base = k(rng) * pi + (sine ? pi / 2 : 0);
-        const double delta = std::ldexp(unit(rng), e(rng));
-        const double x0 = static_cast<double>(base + delta);
-        const __float128 f = sine ? sinq(x0) : cosq(x0);
-        const __float128 slope = sine ? cosq(x0) : -sinq(x0);
-        // |f| in [1/2, 1): doubles 2^-53 apart, midpoints at odd multiples of 2^-54.
-        const __float128 a = fabsq(f) * static_cast<__float128>(0x1p53);
-        const __float128 midpoint =
-            (floorq(a) + static_cast<__float128>(0.5)) * static_cast<__float128>(0x1p-53);
-        const __float128 bound = static_cast<__float128>(0x1.81p-62) * (1 + unit(rng) / 32);
-        const __float128 target = (midpoint + (side(rng) ? bound : -bound)) * (f < 0 ? -1 : 1);
-        x[i] = slope == 0 ? x0 : static_cast<double>(x0 + (target - f) / slope);
+        const double kk = 2.0 * k(rng) + (sine ? 1.0 : 0.0);
+        const double base = Multiple(kk, kHalfPiHi, kHalfPiLo);
+        const double x0 = base + std::ldexp(unit(rng), e(rng));
+        double fh, fl, sh, sl;
+        FastTrigDoubleDouble(x0, sine, fh, fl);
+        FastTrigDoubleDouble(x0, !sine, sh, sl);
+        const double slope = sine ? sh : -sh;
+        // |f| in [1/2, 1): doubles 2^-53 apart; the midpoint below or above fh.
+        const double toMidpoint = (side(rng) ? 0x1p-54 : -0x1p-54);
+        const double bound = 0x1.42p-63 * (1 + unit(rng) / 32);
+        const double offset = (side(rng) ? 0x1p-65 : -0x1p-65) + (side(rng) ? bound : -bound);
+        const double target = (fh < 0 ? -1.0 : 1.0) * (toMidpoint + offset);
+        x[i] = slope == 0 ? x0 : x0 + (target - fl) / slope;
       }
       return;
     }
     case TKind::PassRuns: {
       // What a pass asks for: x advanced by repeated addition of a small step, so that a whole
-      // block usually shares one table row (read once) and sometimes crosses into the next.
-      // Runs start anywhere in the fast range or next to a zero of the result.
-      std::uniform_int_distribution<int> e(-64, -12), k(-40000, 40000), start(0, 3);
+      // block usually shares one row and one reduced origin. Runs start at any magnitude up to
+      // 2^63 or next to a zero of the result.
+      std::uniform_int_distribution<int> e(12, 50), start(0, 3);
       for (int i = 0; i < n;) {
-        double x0 = std::ldexp(unit(rng), 16);
-        if (start(rng) == 0) x0 = Ulps(static_cast<double>(k(rng) * (pi / 2)), -300);
-        const double h = std::ldexp(1.0 + std::fabs(unit(rng)), e(rng));
+        double x0 = OfMagnitude(rng, -4, 63);
+        if (start(rng) == 0)
+          x0 = Ulps(Multiple(std::nearbyint(x0 / kHalfPiHi), kHalfPiHi, kHalfPiLo), -300);
+        const double h = std::ldexp(std::fabs(x0) * (1.0 + std::fabs(unit(rng))), -e(rng));
         const int run = std::min(n - i, 16 << start(rng) * 4);
         for (int r = 0; r < run; ++r, ++i) {
           x[i] = x0;
@@ -141,13 +171,6 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
     }
   }
 }
-
-}  // namespace trig_arguments
-
-#include "integration/FastTrig.h"
-#include "integration/Integrands.h"
-
-namespace trig_arguments {
 
 struct TTally {
   std::int64_t arguments = 0, fallbacks = 0, mismatches = 0;
@@ -165,19 +188,22 @@ inline bool SameBits(double a, double b) {
          (std::isnan(a) && std::isnan(b));
 }
 
-// Compares the fast path, alone and with its fallback, with the integrand itself.
-inline void Check(bool sine, const double* x, int n, TTally& tally) {
-  std::vector<double> fast(static_cast<std::size_t>(n)), full(static_cast<std::size_t>(n));
+// Compares the fast path (on the block as given and on each argument alone, where the large
+// ones take their own reduced origin) and the block with its fallback with `want`, the values
+// of an independent route.
+inline void Check(bool sine, const double* x, const double* want, int n, TTally& tally) {
+  std::vector<double> fast(static_cast<std::size_t>(n)), full(fast.size());
   (sine ? SineBlockFastOnly : CosineBlockFastOnly)(x, fast.data(), n);
   (sine ? SineBlock : CosineBlock)(x, full.data(), n);
-  const TIntegrand exact = sine ? IntegrandSin : IntegrandCos;
   for (int i = 0; i < n; ++i) {
-    const double want = exact(x[i]);
-    const bool fellBack = std::isnan(fast[static_cast<std::size_t>(i)]);
+    const std::size_t k = static_cast<std::size_t>(i);
+    double alone;
+    (sine ? SineBlockFastOnly : CosineBlockFastOnly)(&x[k], &alone, 1);
+    const bool fellBack = std::isnan(fast[k]);
     tally.fallbacks += fellBack;
-    if ((!fellBack && !SameBits(fast[static_cast<std::size_t>(i)], want)) ||
-        !SameBits(full[static_cast<std::size_t>(i)], want)) {
-      if (tally.mismatches++ == 0) tally.firstMismatch = x[i];
+    if ((!fellBack && !SameBits(fast[k], want[k])) || !SameBits(full[k], want[k]) ||
+        (!std::isnan(alone) && !SameBits(alone, want[k]))) {
+      if (tally.mismatches++ == 0) tally.firstMismatch = x[k];
     }
   }
   tally.arguments += n;

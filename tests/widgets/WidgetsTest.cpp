@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -273,34 +274,79 @@ TEST(ErrorBox, ShowsWhatEscapesAHandler) {
 
 // Without a hook the real box appears; it is read and dismissed from inside its own loop.
 TEST(Dialogs, RealBoxesCarryTitleTextIconAndOneOkButton) {
+  const std::string longWord =
+      "'" + std::string(500, '7') + "x' is not a valid floating point value.";
+  const std::string huge =
+      "'" + std::string(100000, '7') + "x' is not a valid floating point value.";
   struct Row {
     std::function<void()> show;
     QMessageBox::Icon icon;
-    const char* text;
+    std::string text;
   };
   const Row rows[] = {
       {[] { ShowMessage("Ничего не выбрано"); }, QMessageBox::NoIcon, "Ничего не выбрано"},
       {[] { TApplication::ShowException("Floating point overflow"); }, QMessageBox::Critical,
        "Floating point overflow."},
+      {[&] { TApplication::ShowException(longWord); }, QMessageBox::Critical, longWord},
+      {[&] { TApplication::ShowException(huge); }, QMessageBox::Critical, huge},
   };
   for (const Row& row : rows) {
+    SCOPED_TRACE(row.text.substr(0, 40));
     bool seen = false;
     QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QMessageBox* box = VisibleMessageBox();
       ASSERT_NE(box, nullptr);
       seen = true;
       EXPECT_EQ(box->windowTitle().toStdString(), TApplication::Title());
-      EXPECT_EQ(box->text().toStdString(), row.text);
+      EXPECT_TRUE(box->text().toStdString() == row.text);
       EXPECT_EQ(box->icon(), row.icon);
       ASSERT_EQ(box->buttons().size(), 1);
       EXPECT_EQ(box->buttons()[0]->text(), "OK");
+      EXPECT_TRUE(box->buttons()[0]->icon().isNull());
+      // Centred by its frame, and never beyond the screen, however long the text.
       const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
       EXPECT_LE((box->frameGeometry().center() - screen.center()).manhattanLength(), 4);
+      EXPECT_TRUE(screen.contains(box->frameGeometry()));
+      // Ctrl+C copies the whole text.
+      QApplication::clipboard()->clear();
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      EXPECT_TRUE(QApplication::clipboard()->text().toStdString().find(row.text) !=
+                  std::string::npos);
       box->buttons()[0]->click();
     });
     row.show();
-    EXPECT_TRUE(seen) << row.text;
+    EXPECT_TRUE(seen);
   }
+}
+
+// A box belongs to the window it was raised from, offers no minimise or maximise, and comes
+// back to the front, out of the task bar too, when that window is clicked; the window takes
+// no input and does not close meanwhile.
+TEST(Dialogs, ABoxBelongsToItsWindowAndComesBackWhenTheWindowIsClicked) {
+  TTestForm form;
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(form)));
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = VisibleMessageBox();
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_EQ(box->parentWidget(), QtWidget(form));
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowMaximizeButtonHint);
+    box->setWindowState(Qt::WindowMinimized);  // as the window manager's button would
+    QTest::mouseClick(QtWidget(*form.Button1), Qt::LeftButton);
+    EXPECT_FALSE(box->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(QtWidget(form)->close());
+    QTest::keyClicks(QtWidget(*form.Edit1), "5");
+    box->buttons()[0]->click();
+  });
+  ShowMessage("метод не выбран");
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(form.clicks, 0);
+  EXPECT_EQ(form.Edit1->Text(), "");
+  EXPECT_TRUE(QtWidget(form)->isVisible());
 }
 
 TEST(FormatSettings, SeparatorOfALocale) {
@@ -350,5 +396,5 @@ TEST(QtTranslations, ContextMenuFollowsTheLocale) {
 // The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.
 TEST(GuiTestWatchdog, FailsOnAStrayDialogInsteadOfWaiting) {
   EXPECT_NONFATAL_FAILURE(ShowMessage("stray"), "unexpected modal dialog \"widgets_tests\": stray");
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(VisibleMessageBox(), nullptr);
 }

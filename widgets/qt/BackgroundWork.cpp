@@ -14,6 +14,8 @@
 #include "runtime/Exceptions.h"
 #include "widgets/TApplication.h"
 #include "widgets/WorkerThread.h"
+#include "widgets/qt/DialogPlace.h"
+#include "widgets/qt/InputBlocker.h"
 #include "widgets/qt/QtText.h"
 
 namespace {
@@ -26,73 +28,6 @@ constexpr qint64 kUpdateEveryMs = 100;
 constexpr int kSteps = 1000;
 
 bool running = false;  // touched on the window's thread only
-
-bool IsInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::InputMethod:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Swallows input to every widget outside the progress dialog, without greying the windows
-// out; a window closed meanwhile (title bar, window manager) stops the work. Qt's own
-// modality would also drop the window manager's close requests, so the dialog is not modal
-// to Qt.
-class TInputBlocker : public QObject {
- public:
-  explicit TInputBlocker(std::atomic<bool>& stop) : stop_(stop) { qApp->installEventFilter(this); }
-  ~TInputBlocker() override { qApp->removeEventFilter(this); }
-  TInputBlocker(const TInputBlocker&) = delete;
-  TInputBlocker& operator=(const TInputBlocker&) = delete;
-
-  void SetDialog(QWidget* dialog) { dialog_ = dialog; }
-
- protected:
-  bool eventFilter(QObject* target, QEvent* event) override {
-    const bool close = event->type() == QEvent::Close;
-    if (!target->isWidgetType() || !(close || IsInput(event->type()))) return false;
-    auto* widget = static_cast<QWidget*>(target);
-    if (dialog_ != nullptr && widget->window() == dialog_) return false;
-    if (close) {
-      if (widget->isWindow()) stop_ = true;
-      return false;
-    }
-    const bool asks =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
-    if (asks && dialog_ != nullptr && dialog_->isVisible()) {
-      // As with a modal dialog: the user is shown where to answer.
-      dialog_->setWindowState(dialog_->windowState() & ~Qt::WindowMinimized);
-      dialog_->raise();
-      dialog_->activateWindow();
-    }
-    return true;
-  }
-
- private:
-  std::atomic<bool>& stop_;
-  QWidget* dialog_ = nullptr;
-};
 
 // The busy cursor while the work has no dialog yet.
 class TBusyCursor {
@@ -118,9 +53,10 @@ class TBusyCursor {
 };
 
 std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::atomic<bool>& stop) {
-  // Owned by the active window, so the window manager keeps it in front of it and centres it.
-  auto dialog = std::make_unique<QProgressDialog>(ToQString(shown.text), "Отмена", 0, kSteps,
-                                                  QApplication::activeWindow());
+  // Owned by the active window, so the window manager keeps it in front of it.
+  QWidget* owner = QApplication::activeWindow();
+  auto dialog =
+      std::make_unique<QProgressDialog>(ToQString(shown.text), "Отмена", 0, kSteps, owner);
   dialog->setWindowTitle(ToQString(TApplication::Title()));
   dialog->setWindowModality(Qt::NonModal);  // input is blocked by TInputBlocker instead
   // Not minimizable: a hidden answer would leave the window deaf with no way to go on.
@@ -129,6 +65,13 @@ std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::ato
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setMinimumDuration(0);
+  if (!shown.widest.empty()) {
+    // Sized once for the widest text, so that it neither grows nor drifts off the centre.
+    dialog->setLabelText(ToQString(shown.widest));
+    dialog->setFixedSize(dialog->sizeHint());
+    dialog->setLabelText(ToQString(shown.text));
+  }
+  if (owner != nullptr) CentreDialog(dialog.get(), owner, owner->frameGeometry());
   QProgressDialog* raw = dialog.get();
   const auto cancel = [raw, &stop] {
     stop = true;
@@ -152,7 +95,11 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
   TWorkerThread worker(work);
   if (!worker.WaitFor(kQuickWork)) {
     const bool wasRunning = std::exchange(running, true);
-    TInputBlocker blocker(worker.StopFlag());
+    // A window closed meanwhile (title bar, window manager) stops the work and closes.
+    TInputBlocker blocker([&worker] {
+      worker.Stop();
+      return true;
+    });
     TBusyCursor cursor;
     cursor.Set();
     std::unique_ptr<QProgressDialog> dialog;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+// The frame the window manager has put around a window; none before it is framed.
+QMargins FrameOf(const QWidget* window);
+
+// Places a dialog of its final size, not yet shown, centred on `area` by its frame, not its
+// inner area. The window manager adds the frame only after the dialog shows; its owner's frame
+// stands in for it, as the same window manager frames both alike.
+void CentreDialog(QWidget* dialog, const QWidget* owner, const QRect& area);
