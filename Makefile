@@ -8,12 +8,16 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = strtofloat formatfixed integral
 
-WINDOWS_DIR ?= build-windows
 AARCH64_DIR ?= $(BUILD_DIR)-aarch64
+
+.PHONY: all deps configure build test test-sanitize test-windows windows test-aarch64 package-windows run bench fuzz clean
+
+# The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
+WINDOWS_DIR ?= build-windows
 # The window, its tests and the installer join the Windows build with the Win32 backend.
 WINDOWS_GUI ?= $(if $(wildcard widgets/win32/CMakeLists.txt),ON,OFF)
-
-.PHONY: all deps configure build test test-sanitize test-aarch64 test-windows windows run bench fuzz clean
+# Tests left out of the Windows leg (a CTest regular expression); none today.
+WINDOWS_CTEST_EXCLUDE ?=
 
 all: build
 
@@ -42,7 +46,7 @@ windows: deps
 
 # Under Wine, with one display (Xvfb and openbox when there is none) for the whole run.
 test-windows: windows
-	@cd $(WINDOWS_DIR) && ../scripts/wine-session wine-prefix $(CTEST)
+	@cd $(WINDOWS_DIR) && ../scripts/wine-session wine-prefix $(CTEST) $(if $(WINDOWS_CTEST_EXCLUDE),-E '$(WINDOWS_CTEST_EXCLUDE)')
 
 # Qt itself is not instrumented, so only the Qt-free layers run under the sanitizers.
 test-sanitize: deps
@@ -53,7 +57,7 @@ test-sanitize: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=OFF \
 	  -DINTEGRAL_SANITIZE=thread >/dev/null
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target integration_tests
-	@cd $(BUILD_DIR)-tsan && $(CTEST) -R '^(RectangleIntegral|Integrands|Fast|PassThreads)'
+	@cd $(BUILD_DIR)-tsan && $(CTEST) -R '^(RectangleIntegral|Integrands|Fast|PassThreads|PassLog)'
 
 # The Qt-free layers and their tests cross-built for 64-bit ARM, run under qemu-user: the
 # same bits there (golden table, fast path against the exact path). The three longest

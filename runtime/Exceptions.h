@@ -43,3 +43,7 @@ class EAbort : public Exception {
  public:
   EAbort();
 };
+
+// The text the user is shown for an error: an Exception's message, "Out of memory" for a
+// failed allocation, a standard error's own text, or "Unknown error".
+std::string ErrorMessage(const std::exception_ptr& error);

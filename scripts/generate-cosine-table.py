@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes integration/CosineTable.inc: cos(j*pi/128) for j = 0..255 as double-double pairs,
-and pi/128 split into two 31-bit pieces and a full double, for the fast cosine's reduction.
+and pi/128 split into two 31-bit pieces and a full double, for the fast cosine's reduction;
+and integration/ExactTrigConstants.inc: the exact path's fixed-point constants.
 Needs mpmath. Run from the repository root: scripts/generate-cosine-table.py"""
 import mpmath
 

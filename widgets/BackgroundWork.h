@@ -19,10 +19,13 @@ struct TWorkProgress {
 // Work that lasts more than half a second shows a progress dialog (the application title as
 // caption, `progress()` polled ten times a second, a button "Отмена"). "Отмена", Esc, closing
 // the dialog or closing one of the blocked windows sets `stop`, which the work must read often
-// and then end. Returns once the work has ended and its thread is joined. Rethrows what the
-// work threw; raises EAbort when it was stopped. `work` must not touch Qt.
+// and then end; closing a window that belongs to another (TForm(owner)) does not. Returns
+// once the work has ended and its thread is joined. Rethrows what the work threw; raises EAbort
+// when it was stopped. `work` must not touch Qt. `update`, when given, runs on the window's
+// thread ten times a second while the work goes on, for windows that show its state.
 void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& work,
-                     const std::function<TWorkProgress()>& progress);
+                     const std::function<TWorkProgress()>& progress,
+                     const std::function<void()>& update = {});
 
 // True while RunInBackground waits; commands that arrive then are dropped.
 bool BackgroundWorkRunning();

@@ -12,6 +12,8 @@
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
 #include "widgets/TLabel.h"
+#include "widgets/TListView.h"
+#include "widgets/TPaintBox.h"
 #include "widgets/TRadioGroup.h"
 
 namespace {
@@ -35,12 +37,14 @@ const std::map<std::string, TClassInfo, std::less<>>& Classes() {
       {std::string(TEdit::kClassName), {Create<TEdit>, {"Text"}}},
       {std::string(TButton::kClassName), {Create<TButton>, {"Caption", "OnClick"}}},
       {std::string(TRadioGroup::kClassName), {Create<TRadioGroup>, {"Caption", "Items"}}},
+      {std::string(TListView::kClassName), {Create<TListView>, {"OnSelectItem"}}},
+      {std::string(TPaintBox::kClassName), {Create<TPaintBox>, {"OnPaint"}}},
   };
   return classes;
 }
 
-const std::set<std::string, std::less<>> kControlProperties = {"Name",  "Class",  "Left",    "Top",
-                                                               "Width", "Height", "TabOrder"};
+const std::set<std::string, std::less<>> kControlProperties = {
+    "Name", "Class", "Left", "Top", "Width", "Height", "TabOrder", "Anchors"};
 const std::set<std::string, std::less<>> kFormProperties = {
     "Caption", "Left", "Top", "Width", "Height", "PixelsPerInch", "Font", "Controls"};
 
@@ -157,9 +161,10 @@ void TForm::ApplyLayout(std::string_view text, std::string_view source) {
     controls_.push_back(classInfo->second.create(name, *this));
     TControl* control = controls_.back().get();
     field->second.bind(control);
-    control->SetBounds(
+    const TBounds bounds{
         Scaled(reader.Int(object, "Left"), scale), Scaled(reader.Int(object, "Top"), scale),
-        Scaled(reader.Int(object, "Width"), scale), Scaled(reader.Int(object, "Height"), scale));
+        Scaled(reader.Int(object, "Width"), scale), Scaled(reader.Int(object, "Height"), scale)};
+    control->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
 
     if (object.contains("TabOrder")) {
       const int order = reader.Int(object, "TabOrder");
@@ -179,11 +184,30 @@ void TForm::ApplyLayout(std::string_view text, std::string_view source) {
     if (object.contains("FocusControl"))
       focusControls.emplace_back(static_cast<TLabel*>(control),
                                  reader.String(object, "FocusControl"));
-    if (object.contains("OnClick")) {
-      const std::string handler = reader.String(object, "OnClick");
+    for (const char* event : {"OnClick", "OnSelectItem", "OnPaint"}) {
+      if (!object.contains(event)) continue;
+      const std::string handler = reader.String(object, event);
       const auto bound = handlers_.find(handler);
-      if (bound == handlers_.end()) reader.Fail("unknown handler '" + handler + "' for OnClick");
-      static_cast<TButton*>(control)->OnClick = bound->second;
+      if (bound == handlers_.end()) reader.Fail("unknown handler '" + handler + "' for " + event);
+      if (auto* button = dynamic_cast<TButton*>(control)) button->OnClick = bound->second;
+      if (auto* list = dynamic_cast<TListView*>(control)) list->OnSelectItem = bound->second;
+      if (auto* box = dynamic_cast<TPaintBox*>(control)) box->OnPaint = bound->second;
+    }
+    if (object.contains("Anchors")) {
+      TAnchors anchors{false, false, false, false};
+      for (const std::string& edge : reader.Strings(object, "Anchors")) {
+        if (edge == "akLeft")
+          anchors.left = true;
+        else if (edge == "akTop")
+          anchors.top = true;
+        else if (edge == "akRight")
+          anchors.right = true;
+        else if (edge == "akBottom")
+          anchors.bottom = true;
+        else
+          reader.Fail("unknown anchor '" + edge + "'");
+      }
+      anchored_.push_back({control, bounds, anchors});
     }
   }
 
@@ -202,6 +226,14 @@ void TForm::ApplyLayout(std::string_view text, std::string_view source) {
   std::vector<TControl*> chain;
   for (const auto& [order, control] : tabOrder) chain.push_back(control);
   SetTabOrder(chain);
+}
+
+void TForm::ApplyAnchors(TSize client) {
+  for (const TAnchored& a : anchored_) {
+    const TBounds b = AnchoredBounds(a.design, a.anchors, outerSize_.width, outerSize_.height,
+                                     client.width, client.height);
+    a.control->SetBounds(b.left, b.top, b.width, b.height);
+  }
 }
 
 TControl* TForm::FindComponent(std::string_view name) const {

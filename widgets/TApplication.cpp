@@ -1,7 +1,6 @@
 #include "widgets/TApplication.h"
 
 #include <cstdio>
-#include <new>
 
 #include "runtime/Exceptions.h"
 #include "widgets/Backend.h"
@@ -67,14 +66,8 @@ void TApplication::HandleException() noexcept {
       throw;
     } catch (const EAbort&) {
       // a command stopped on purpose; nothing to tell
-    } catch (const Exception& e) {
-      ShowException(e.Message());
-    } catch (const std::bad_alloc&) {
-      ShowException("Out of memory");
-    } catch (const std::exception& e) {
-      ShowException(e.what());
     } catch (...) {
-      ShowException("Unknown error");
+      ShowException(ErrorMessage(std::current_exception()));
     }
   } catch (...) {
     std::fprintf(stderr, "%s: an error could not be reported\n", Title().c_str());

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "widgets/Anchors.h"
 #include "widgets/TControl.h"
 
 // A layout that does not fit its form: a programming error, found when the form is built.
@@ -42,6 +43,10 @@ class TForm : public TObject {
   void SetCaption(std::string_view caption);
   // Shows the window at its stored place and size.
   void Show();
+  // Shows the window beside `other`'s frame, on the right where the screen has room, else on
+  // the left; when already shown, brings it to the front where it is.
+  void ShowBeside(const TForm& other);
+  bool Visible() const;
   // Closes the window, as its title bar's close button does.
   void Close();
 
@@ -58,6 +63,9 @@ class TForm : public TObject {
 
  protected:
   TForm();
+  // A window that belongs to `owner`: it stays in front of it, goes with it, and closing it
+  // ends nothing.
+  explicit TForm(TForm& owner);
 
   template <class TField>
   void RegisterField(const std::string& name, TField*& field) {
@@ -85,6 +93,14 @@ class TForm : public TObject {
     std::function<bool(TControl*)> bind;
   };
 
+  struct TAnchored {
+    TControl* control;
+    TBounds design;
+    TAnchors anchors;
+  };
+  // Places the anchored controls for the client area's present size; the backend calls it.
+  void ApplyAnchors(TSize client);
+
   // What each backend does for the layout loader.
   // Layout pixels to screen pixels for a window placed at (left, top).
   double DesignScale(int left, int top, int designDpi) const;
@@ -97,5 +113,6 @@ class TForm : public TObject {
   std::map<std::string, TFieldSlot, std::less<>> fields_;
   std::map<std::string, TNotifyEvent, std::less<>> handlers_;
   std::vector<std::unique_ptr<TControl>> controls_;
+  std::vector<TAnchored> anchored_;  // the controls that move or grow with the window
   TSize outerSize_;
 };

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "integration/PassLog.h"
 #include "integration/ProgressEstimate.h"
-#include "integration/RectangleIntegral.h"
 #include "runtime/FormatCount.h"
 #include "runtime/FormatFixed.h"
 #include "runtime/StrToFloat.h"
@@ -16,6 +16,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
 #include "window/Unit1Layout.h"
+#include "window/Unit2.h"
 
 TForm1* Form1 = nullptr;
 
@@ -108,6 +109,22 @@ TForm1::TForm1() {
   RegisterHandler("Button2Click", &TForm1::Button2Click);
   RegisterHandler("Button3Click", &TForm1::Button3Click);
   LoadLayout(kUnit1Layout);
+  popupMenu1_ = std::make_unique<TPopupMenu>(*this);
+  popupMenu1_->Add("Ход вычисления…", "Ctrl+Shift+H",
+                   [this](TObject* sender) { MenuItem1Click(sender); });
+  popupMenu1_->AttachTo(*Edit4);
+  popupMenu1_->AttachToBackground();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::MenuItem1Click(TObject* /*Sender*/) {
+  if (form2_ == nullptr) form2_ = std::make_unique<TForm2>(*this, Passes);
+  form2_->ShowBeside(*this);
+}
+
+void TForm1::ShowPasses() {
+  if (form2_ != nullptr) form2_->Refresh();
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
@@ -130,14 +147,26 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
   if (integrand == nullptr || !methodChosen) return;
 
   // The sums run off the window's thread, which keeps the window painted meanwhile.
+  // Passes records every pass as it ends; the window of the passes, when open, looks ten times a
+  // second while the sums run and once more when they have ended, however they ended.
   TComputeProgress progress(integrand, lower, upper, accuracy);
   double result = 0.0;
-  RunInBackground(
-      [&](const std::atomic<bool>& stop) {
-        progress.Watch(stop);
-        result = RectangleIntegral(integrand, lower, upper, accuracy, &progress);
-      },
-      [&progress] { return progress.Progress(); });
+  try {
+    RunInBackground(
+        [&](const std::atomic<bool>& stop) {
+          progress.Watch(stop);
+          result = LoggedRectangleIntegral(Passes, integrand, lower, upper, accuracy, &progress);
+        },
+        [&progress] { return progress.Progress(); }, [this] { ShowPasses(); });
+  } catch (const EAbort&) {
+    Passes.Cancel();  // even when the sums ended as the user cancelled: Edit4 stays as it was
+    ShowPasses();
+    throw;
+  } catch (...) {
+    ShowPasses();
+    throw;
+  }
+  ShowPasses();
   Edit4->SetText(FormatFixed(result, 10, 6, separator));
 }
 

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <memory>
+
+#include "integration/PassLog.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
 #include "widgets/TLabel.h"
+#include "widgets/TPopupMenu.h"
 #include "widgets/TRadioGroup.h"
+
+class TForm2;
 
 // The calculator window. Its layout (Unit1.json) creates the controls and binds the buttons.
 class TForm1 : public TForm {
  public:
   TForm1();
+  ~TForm1() override;
 
   TRadioGroup* RadioGroup1 = nullptr;  // the integrand
   TRadioGroup* RadioGroup2 = nullptr;  // the method
@@ -28,6 +35,20 @@ class TForm1 : public TForm {
   void Button1Click(TObject* Sender);  // Compute
   void Button2Click(TObject* Sender);  // Clear
   void Button3Click(TObject* Sender);  // Exit
+  // "Ход вычисления…" in the context menus of Edit4 and of the background: opens the window
+  // of the passes, or brings it to the front.
+  void MenuItem1Click(TObject* Sender);
+
+  // The passes of the last computation, as the window of the passes shows them.
+  TPassLog Passes;
+  // That window once opened, else nullptr.
+  TForm2* PassesForm() const { return form2_.get(); }
+
+ private:
+  void ShowPasses();
+
+  std::unique_ptr<TForm2> form2_;
+  std::unique_ptr<TPopupMenu> popupMenu1_;
 };
 
 extern TForm1* Form1;

@@ -20,6 +20,7 @@
 
 #include "runtime/Exceptions.h"
 #include "support/GuiTest.h"
+#include "widgets/Anchors.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/Placement.h"
 #include "widgets/TApplication.h"
@@ -170,6 +171,8 @@ TEST(Layout, MistakesStopTheFormWithAClearMessage) {
       {"shared tab order", Replaced(R"("TabOrder": 1)", R"("TabOrder": 0)"),
        "control 'Group1': tab order 0 is negative or taken"},
       {"not JSON", "{", "layout test layout: not JSON"},
+      {"unknown anchor", Replaced(R"("TabOrder": 2,)", R"("TabOrder": 2, "Anchors": ["akUp"],)"),
+       "control 'Button1': unknown anchor 'akUp'"},
   };
   for (const Row& row : rows) {
     try {
@@ -180,6 +183,25 @@ TEST(Layout, MistakesStopTheFormWithAClearMessage) {
           << row.what << ": " << e.what();
     }
   }
+}
+
+// A window beside another: on its right where the screen has room, else on its left, never off
+// the screen's edges.
+TEST(Placement, BesideAnotherWindow) {
+  const TBounds area{0, 0, 1920, 1040};
+  const struct {
+    const char* what;
+    TBounds owner;
+    int width, height;
+    TBounds placed;
+  } rows[] = {
+      {"room on the right", {100, 200, 700, 480}, 1000, 600, {808, 200, 1000, 600}},
+      {"room on the left only", {1000, 200, 700, 480}, 900, 600, {92, 200, 900, 600}},
+      {"room on neither side", {500, 200, 700, 480}, 1000, 600, {0, 200, 1000, 600}},
+      {"too low: raised", {100, 700, 700, 480}, 1000, 600, {808, 440, 1000, 600}},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(PlaceBeside(row.owner, row.width, row.height, area), row.placed) << row.what;
 }
 
 TEST(Layout, EveryFieldNeedsItsControl) {

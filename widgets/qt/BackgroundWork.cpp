@@ -89,21 +89,24 @@ bool BackgroundWorkRunning() {
 }
 
 void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& work,
-                     const std::function<TWorkProgress()>& progress) {
+                     const std::function<TWorkProgress()>& progress,
+                     const std::function<void()>& update) {
   QElapsedTimer clock;
   clock.start();
   TWorkerThread worker(work);
   if (!worker.WaitFor(kQuickWork)) {
     const bool wasRunning = std::exchange(running, true);
-    // A window closed meanwhile (title bar, window manager) stops the work and closes.
-    TInputBlocker blocker([&worker] {
-      worker.Stop();
+    // A window closed meanwhile (title bar, window manager) closes; the work stops with it
+    // unless the window belongs to another (TForm(owner)), whose closing ends nothing.
+    TInputBlocker blocker([&worker](const QWidget& window) {
+      if (window.testAttribute(Qt::WA_QuitOnClose)) worker.Stop();
       return true;
     });
     TBusyCursor cursor;
     cursor.Set();
     std::unique_ptr<QProgressDialog> dialog;
     qint64 lastUpdate = 0;
+    qint64 lastShown = 0;
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
@@ -112,6 +115,14 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         return;
       }
       const qint64 now = clock.elapsed();
+      if (update && now - lastShown >= kUpdateEveryMs) {
+        lastShown = now;
+        try {
+          update();
+        } catch (...) {
+          TApplication::HandleException();
+        }
+      }
       if (worker.Stopped() || now < kShowAfterMs) return;
       if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) return;
       lastUpdate = now;

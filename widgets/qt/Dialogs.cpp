@@ -149,7 +149,7 @@ class TMessageBox : public QMessageBox {
 // dropped meanwhile, and a click on one of them brings the box to the front.
 void ShowNativeDialog(const TDialog& dialog) {
   TMessageBox box(dialog, Owner());
-  TInputBlocker blocker([] { return false; });  // the box is answered first
+  TInputBlocker blocker([](const QWidget&) { return false; });  // the box is answered first
   blocker.SetDialog(&box);
   QEventLoop loop;
   QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);

@@ -36,7 +36,8 @@ bool IsInput(QEvent::Type type) {
 
 }  // namespace
 
-TInputBlocker::TInputBlocker(std::function<bool()> onClose) : onClose_(std::move(onClose)) {
+TInputBlocker::TInputBlocker(std::function<bool(const QWidget& window)> onClose)
+    : onClose_(std::move(onClose)) {
   qApp->installEventFilter(this);
 }
 
@@ -57,7 +58,7 @@ bool TInputBlocker::eventFilter(QObject* target, QEvent* event) {
   auto* widget = static_cast<QWidget*>(target);
   if (dialog_ != nullptr && widget->window() == dialog_) return false;
   if (close) {
-    if (!widget->isWindow() || onClose_()) return false;
+    if (!widget->isWindow() || onClose_(*widget)) return false;
     event->ignore();
     BringDialogToFront();
     return true;

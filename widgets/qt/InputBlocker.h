@@ -14,7 +14,7 @@ class TInputBlocker : public QObject {
  public:
   // `onClose` runs when another window is asked to close (title bar, window manager) and
   // says whether it may.
-  explicit TInputBlocker(std::function<bool()> onClose);
+  explicit TInputBlocker(std::function<bool(const QWidget& window)> onClose);
   ~TInputBlocker() override;
   TInputBlocker(const TInputBlocker&) = delete;
   TInputBlocker& operator=(const TInputBlocker&) = delete;
@@ -28,6 +28,6 @@ class TInputBlocker : public QObject {
   bool eventFilter(QObject* target, QEvent* event) override;
 
  private:
-  std::function<bool()> onClose_;
+  std::function<bool(const QWidget& window)> onClose_;
   QWidget* dialog_ = nullptr;
 };

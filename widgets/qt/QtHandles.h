@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
 #include "widgets/TLabel.h"
+#include "widgets/TListView.h"
 #include "widgets/TRadioGroup.h"
 
 // A QWidget travels through the toolkit-free headers as an opaque handle.
@@ -36,6 +38,9 @@ inline QPushButton* QtWidget(const TButton& button) {
 }
 inline QLabel* QtWidget(const TLabel& label) {
   return static_cast<QLabel*>(ToWidget(label.Handle()));
+}
+inline QTableWidget* QtWidget(const TListView& view) {
+  return static_cast<QTableWidget*>(ToWidget(view.Handle()));
 }
 inline QGroupBox* QtWidget(const TRadioGroup& group) {
   return static_cast<QGroupBox*>(ToWidget(group.Handle()));

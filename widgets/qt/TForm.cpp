@@ -42,6 +42,7 @@ class TForm::TNativeForm : public QWidget {
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     FitFrame();
+    form_.ApplyAnchors({width(), height()});
   }
 
  private:
@@ -63,6 +64,11 @@ class TForm::TNativeForm : public QWidget {
 };
 
 TForm::TForm() : native_(std::make_unique<TNativeForm>(*this)) {}
+
+TForm::TForm(TForm& owner) : TForm() {
+  native_->setParent(owner.native_.get(), Qt::Window);
+  native_->setAttribute(Qt::WA_QuitOnClose, false);  // see RunInBackground
+}
 
 // The wrappers go first; the widgets are children of the form's widget and go with it.
 TForm::~TForm() {
@@ -96,6 +102,25 @@ void TForm::Show() {
   native_->show();
   native_->raise();
   native_->activateWindow();
+}
+
+void TForm::ShowBeside(const TForm& other) {
+  if (!native_->isVisible()) {
+    const QRect beside = other.native_->frameGeometry();
+    QScreen* screen = other.native_->screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : beside;
+    const TBounds placed =
+        PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()}, outerSize_.width,
+                    outerSize_.height, {area.x(), area.y(), area.width(), area.height()});
+    native_->move(placed.left, placed.top);
+    native_->show();
+  }
+  native_->raise();
+  native_->activateWindow();
+}
+
+bool TForm::Visible() const {
+  return native_->isVisible();
 }
 
 void TForm::Close() {

@@ -1,0 +1,86 @@
+#include "integration/PassLog.h"
+
+#include <cmath>
+#include <exception>
+
+void TPassLog::Begin(TIntegrand f, double lower, double upper, double accuracy) {
+  const std::lock_guard lock(mutex_);
+  record_ = {record_.run + 1, f, lower, upper, accuracy, {}, TRunEnd::Running, {}};
+  nextStep_ = std::fabs(upper - lower) / 2.0;  // as the integrator halves it, pass by pass
+  ++version_;
+}
+
+void TPassLog::PassDone(int pass, double sum, std::int64_t terms) {
+  const std::lock_guard lock(mutex_);
+  const double previous = record_.rows.empty() ? 0.0 : record_.rows.back().sum;
+  record_.rows.push_back({pass, nextStep_, terms, sum, sum - previous});
+  nextStep_ /= 2.0;
+  ++version_;
+}
+
+void TPassLog::Finish() {
+  const std::lock_guard lock(mutex_);
+  record_.end = TRunEnd::Converged;
+  ++version_;
+}
+
+void TPassLog::Fail(std::string message) {
+  const std::lock_guard lock(mutex_);
+  record_.end = TRunEnd::Failed;
+  record_.message = std::move(message);
+  ++version_;
+}
+
+void TPassLog::Cancel() {
+  const std::lock_guard lock(mutex_);
+  record_.end = TRunEnd::Cancelled;
+  ++version_;
+}
+
+TPassRecord TPassLog::Snapshot() const {
+  const std::lock_guard lock(mutex_);
+  return record_;
+}
+
+std::uint64_t TPassLog::Version() const {
+  const std::lock_guard lock(mutex_);
+  return version_;
+}
+
+namespace {
+
+// Hands every report to the log and to the caller's observer.
+class TLoggingObserver : public TPassObserver {
+ public:
+  TLoggingObserver(TPassLog& log, TPassObserver* also) : log_(log), also_(also) {}
+  void PassDone(int pass, double sum, std::int64_t terms) override {
+    log_.PassDone(pass, sum, terms);
+    if (also_ != nullptr) also_->PassDone(pass, sum, terms);
+  }
+  bool StopRequested(int pass, std::int64_t termsDone) override {
+    return also_ != nullptr && also_->StopRequested(pass, termsDone);
+  }
+
+ private:
+  TPassLog& log_;
+  TPassObserver* also_;
+};
+
+}  // namespace
+
+double LoggedRectangleIntegral(TPassLog& log, TIntegrand f, double lower, double upper,
+                               double accuracy, TPassObserver* observer, TPassThreads threads) {
+  log.Begin(f, lower, upper, accuracy);
+  TLoggingObserver logging(log, observer);
+  try {
+    const double result = RectangleIntegral(f, lower, upper, accuracy, &logging, threads);
+    log.Finish();
+    return result;
+  } catch (const EAbort&) {
+    log.Cancel();
+    throw;
+  } catch (...) {
+    log.Fail(ErrorMessage(std::current_exception()));
+    throw;
+  }
+}

@@ -1,0 +1,188 @@
+#include "window/PassPlots.h"
+
+#include <gtest/gtest.h>
+
+#include "Computed.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "support/RecordingCanvas.h"
+
+namespace {
+
+using Kind = RecordingCanvas::Kind;
+
+// The plotted curve: the one polyline drawn in the text colour.
+std::vector<TPointF> Curve(const RecordingCanvas& canvas) {
+  for (const auto& call : canvas.calls)
+    if (call.kind == Kind::Polyline && call.pen == TColor::WindowText) return call.points;
+  ADD_FAILURE() << "no curve";
+  return {{0, 0}, {1, 0}};
+}
+
+// The curve's height at pixel column x, between its samples.
+double CurveAt(const std::vector<TPointF>& curve, double x) {
+  const auto right = std::lower_bound(curve.begin() + 1, curve.end() - 1, x,
+                                      [](const TPointF& p, double v) { return p.x < v; });
+  const TPointF& l = *(right - 1);
+  const TPointF& r = *right;
+  return l.y + (r.y - l.y) * (x - l.x) / (r.x - l.x);
+}
+
+void ExpectAllFinite(const RecordingCanvas& canvas) {
+  for (const auto& call : canvas.calls)
+    for (const TPointF& p : call.points)
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << call.text;
+}
+
+struct PassRow {
+  const char* name;
+  TIntegrand f;
+  double lower, upper, accuracy;
+  int row;
+};
+
+// Each rectangle stands on the axis with its top edge at f of its left end, side by side from
+// the lower limit; the last subinterval is outlined but left empty.
+TEST(PassPlots, RectanglesReachFAtTheirLeftEndAndTheLastSubintervalStaysEmpty) {
+  const PassRow rows[] = {
+      {"x, pass 3", IntegrandX, 1, 2, 0.01, 2},
+      {"cos, pass 5", IntegrandCos, 0, 1, 0.001, 4},
+      {"cos, swapped limits, pass 2", IntegrandCos, 1, 0, 0.001, 1},
+      {"sin across its zero, pass 4", IntegrandSin, 2, 5, 0.001, 3},
+  };
+  for (const PassRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TPassRecord record = Computed(row.f, row.lower, row.upper, row.accuracy);
+    RecordingCanvas canvas(400, 300);
+    DrawRectangles(canvas, record, row.row, ".");
+    ExpectAllFinite(canvas);
+    const std::vector<TPointF> curve = Curve(canvas);
+    const auto rects = canvas.Filled(Kind::Rectangle, TColor::Highlight);
+    ASSERT_EQ(static_cast<std::int64_t>(rects.size()), record.rows[row.row].terms);
+    const double width = rects[0].points[1].x - rects[0].points[0].x;
+    EXPECT_NEAR(rects.front().points[0].x, curve.front().x, 1e-9);
+    double axis = NAN;  // the x axis: the solid grey line
+    for (const auto& call : canvas.calls)
+      if (call.kind == Kind::Line && call.pen == TColor::GrayText) axis = call.points[0].y;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const TPointF corner0 = rects[i].points[0], corner1 = rects[i].points[1];
+      EXPECT_TRUE(rects[i].clipped);
+      EXPECT_NEAR(corner1.x - corner0.x, width, 1e-9) << i;
+      if (i > 0) {
+        EXPECT_NEAR(corner0.x, rects[i - 1].points[1].x, 1e-6) << i;
+      }
+      // One horizontal edge lies on the axis, the other at f(x_i): where the curve is.
+      const double top = CurveAt(curve, corner0.x);
+      const bool up = std::fabs(corner1.y - top) > std::fabs(corner0.y - top);
+      EXPECT_NEAR(up ? corner0.y : corner1.y, top, 0.05) << i;
+      EXPECT_EQ(up ? corner1.y : corner0.y, axis) << i;
+    }
+    // The gap: one rectangle wide, up to the upper end, hollow and dashed.
+    const double end = rects.back().points[1].x;
+    EXPECT_NEAR(curve.back().x - end, width, 1e-6);
+    bool outlined = false;
+    for (const auto& call : canvas.calls) {
+      if (call.kind == Kind::Rectangle && call.filled && call.brush == TColor::Highlight) {
+        EXPECT_LE(call.points[1].x, end + 1e-9);
+      }
+      if (call.kind == Kind::Rectangle && !call.filled && call.penStyle == TPenStyle::Dash) {
+        outlined = true;
+        EXPECT_NEAR(call.points[0].x, end, 1e-9);
+        EXPECT_NEAR(call.points[1].x, curve.back().x, 1e-9);
+      }
+    }
+    EXPECT_TRUE(outlined);
+  }
+}
+
+// Some hundreds of rectangles are drawn as one filled outline, a step a pixel at most even for
+// a million of them, still reaching f at each step and stopping where the sums stop.
+TEST(PassPlots, ManyRectanglesBecomeOneFilledOutline) {
+  const TPassRecord record = Computed(IntegrandCos, 0, 1, 1e-7);
+  ASSERT_GE(record.rows.size(), 20u);
+  for (int row : {7, 8, 19}) {  // 255, 511 and 1 048 575 rectangles
+    SCOPED_TRACE(row);
+    RecordingCanvas canvas(400, 300);
+    DrawRectangles(canvas, record, row, ".");
+    const auto rects = canvas.Filled(Kind::Rectangle, TColor::Highlight);
+    const auto outlines = canvas.Filled(Kind::Polygon, TColor::Highlight);
+    if (record.rows[row].terms <= kMostSeparateRectangles) {
+      EXPECT_EQ(static_cast<std::int64_t>(rects.size()), record.rows[row].terms);
+      EXPECT_TRUE(outlines.empty());
+      continue;
+    }
+    EXPECT_TRUE(rects.empty());
+    ASSERT_EQ(outlines.size(), 1u);
+    const std::vector<TPointF>& outline = outlines[0].points;
+    EXPECT_LE(outline.size(), 2 * 400u + 4);
+    const std::vector<TPointF> curve = Curve(canvas);
+    const double axis = outline.front().y;
+    EXPECT_EQ(outline.back().y, axis);
+    const double h = record.rows[row].step;
+    const double endX = curve.front().x + (curve.back().x - curve.front().x) * (1 - h);
+    EXPECT_NEAR(outline.back().x, endX, 1e-6);
+    for (std::size_t i = 1; i + 2 < outline.size(); i += 2) {
+      EXPECT_EQ(outline[i].y, outline[i + 1].y) << i;  // a flat top
+      EXPECT_NEAR(outline[i].y, CurveAt(curve, outline[i].x), 0.05) << i;
+    }
+  }
+}
+
+// Changes on a logarithmic scale: equal ratios, equal distances; the accuracy on the same
+// scale; a change of 0 does not break the plot.
+TEST(PassPlots, ChangesOnALogScaleWithTheAccuracyLine) {
+  const TPassRecord record = Computed(IntegrandX, 1, 2, 0.01);
+  RecordingCanvas canvas(400, 300);
+  DrawConvergence(canvas, record, 2);
+  ExpectAllFinite(canvas);
+  std::vector<TPointF> markers;
+  std::size_t chosen = 99;
+  for (const auto& call : canvas.calls) {
+    if (call.kind != Kind::Rectangle || !call.filled || call.brush == TColor::Window) continue;
+    if (call.brush == TColor::Highlight) chosen = markers.size();
+    markers.push_back(
+        {(call.points[0].x + call.points[1].x) / 2, (call.points[0].y + call.points[1].y) / 2});
+  }
+  ASSERT_EQ(markers.size(), 8u);
+  EXPECT_EQ(chosen, 2u);
+  const auto lg = [&record](std::size_t i) { return std::log10(std::fabs(record.rows[i].change)); };
+  const double perDecade = (markers[7].y - markers[0].y) / (lg(7) - lg(0));
+  EXPECT_LT(perDecade, 0);  // smaller changes lower down
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (i > 0) {
+      EXPECT_GT(markers[i].x, markers[i - 1].x);
+    }
+    EXPECT_NEAR(markers[i].y, markers[0].y + perDecade * (lg(i) - lg(0)), 1e-6) << i;
+  }
+  bool accuracyLine = false;
+  for (const auto& call : canvas.calls) {
+    if (call.kind == Kind::Line && call.penStyle == TPenStyle::Dash) {
+      accuracyLine = true;
+      EXPECT_NEAR(call.points[0].y, markers[0].y + perDecade * (-2 - lg(0)), 1e-6);
+      EXPECT_EQ(call.points[0].y, call.points[1].y);
+    }
+  }
+  EXPECT_TRUE(accuracyLine);
+
+  RecordingCanvas zero(400, 300);
+  DrawConvergence(zero, Computed(IntegrandSin, 0, 1, 0.01), 0);  // one pass, change 0
+  ExpectAllFinite(zero);
+  const auto hollow = std::count_if(zero.calls.begin(), zero.calls.end(), [](const auto& call) {
+    return call.kind == Kind::Rectangle && !call.filled;
+  });
+  EXPECT_EQ(hollow, 1);
+}
+
+TEST(PassPlots, DescriptionsNameWhatIsPlottedAndTheChosenPass) {
+  const TPassRecord record = Computed(IntegrandX, 1, 2, 0.01);
+  EXPECT_EQ(RectanglesDescription(record, 2, ","),
+            "График f(x)=x от 1 до 2 и прямоугольники прохода 3: 7 шириной 0,125; последний "
+            "отрезок, от 1,875 до 2, в сумму не входит и пуст.");
+  EXPECT_EQ(ConvergenceDescription(record, 2, ","),
+            "График изменения сумм |S_k − S_k−1| по проходам 1–8 в логарифмическом масштабе, с "
+            "линией точности 0,01; выбран проход 3.");
+}
+
+}  // namespace

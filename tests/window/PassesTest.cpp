@@ -1,0 +1,294 @@
+// The window of the passes, used as a person would: compute, open it from a context menu or
+// its shortcut, pick a pass, copy the table.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "support/GuiTest.h"
+#include "support/RecordingCanvas.h"
+#include "widgets/Clipboard.h"
+#include "widgets/FormatSettings.h"
+#include "widgets/TApplication.h"
+#include "widgets/qt/QtCanvas.h"
+#include "widgets/qt/QtHandles.h"
+#include "window/PassPlots.h"
+#include "window/PassTable.h"
+#include "window/Unit1.h"
+#include "window/Unit2.h"
+
+namespace {
+
+class PassesWindow : public testing::Test {
+ protected:
+  PassesWindow() : form(std::make_unique<TForm1>()) {
+    SetDecimalSeparator(".");
+    form->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*form)));
+  }
+  ~PassesWindow() override { ReadFormatSettings(); }
+
+  void Compute(const char* lower, const char* upper, const char* accuracy, int integrand) {
+    for (TEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) edit->Clear();
+    QTest::keyClicks(QtWidget(*form->Edit1), lower);
+    QTest::keyClicks(QtWidget(*form->Edit2), upper);
+    QTest::keyClicks(QtWidget(*form->Edit3), accuracy);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup1, integrand), Qt::LeftButton);
+    QTest::mouseClick(QtItemButton(*form->RadioGroup2, 0), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
+  }
+
+  // Right-clicks `widget` and returns the menu that pops up.
+  static QMenu* ContextMenu(QWidget* widget) {
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(menu, nullptr) << "no context menu";
+    return menu;
+  }
+
+  TForm2* OpenFromTheResultField() {
+    QMenu* menu = ContextMenu(QtWidget(*form->Edit4));
+    if (menu == nullptr) return nullptr;
+    QAction* last = menu->actions().back();
+    EXPECT_EQ(last->text().toStdString(), "Ход вычисления…");
+    menu->close();
+    last->trigger();
+    TForm2* passes = form->PassesForm();
+    EXPECT_NE(passes, nullptr);
+    if (passes != nullptr) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*passes)));
+    }
+    return passes;
+  }
+
+  static std::vector<std::string> Row(TForm2& passes, int row) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < 6; ++column) cells.push_back(passes.ListView1->Cell(row, column));
+    return cells;
+  }
+
+  DialogLog log;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
+  Compute("1", "2", "0.01", 0);
+  ASSERT_EQ(form->Edit4->Text(), "1.490250");
+  TForm2* passes = OpenFromTheResultField();
+  ASSERT_NE(passes, nullptr);
+  EXPECT_EQ(passes->Caption(), "Ход вычисления");
+  EXPECT_TRUE(passes->Visible());
+
+  // A real table with column headers, one row a pass, the last marked.
+  TListView& table = *passes->ListView1;
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(QtWidget(table))->role(), QAccessible::Table);
+  EXPECT_EQ(table.Columns(), PassTableHeader());
+  const char* sums[] = {"0.5",          "0.9375",         "1.203125",         "1.34765625",
+                        "1.4228515625", "1.461181640625", "1.48052978515625", "1.4902496337890625"};
+  ASSERT_EQ(table.RowCount(), 8);
+  for (int row = 0; row < 8; ++row) {
+    EXPECT_EQ(table.Cell(row, 3), sums[row]) << row;
+    EXPECT_EQ(table.RowStressed(row), row == 7) << row;
+    EXPECT_EQ(table.Cell(row, 5), row == 7 ? "результат" : "") << row;
+  }
+  EXPECT_EQ(Row(*passes, 2),
+            (std::vector<std::string>{"3", "0.125", "7", "1.203125", "0.265625", ""}));
+  EXPECT_EQ(passes->Label1->Caption(),
+            "f(x)=x от 1 до 2, точность 0.01: на проходе 8 изменение меньше точности, результат "
+            "1.4902496337890625.");
+  EXPECT_EQ(passes->ChosenRow(), 7);
+
+  // Picking pass 3 with the mouse draws its rectangles and says so to screen readers.
+  QTableWidget* view = QtWidget(table);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualItemRect(view->item(2, 1)).center());
+  EXPECT_EQ(passes->ChosenRow(), 2);
+  EXPECT_EQ(table.ItemIndex(), 2);
+  EXPECT_NE(passes->PaintBox1->AccessibleDescription().find("прямоугольники прохода 3: 7"),
+            std::string::npos)
+      << passes->PaintBox1->AccessibleDescription();
+  EXPECT_NE(passes->PaintBox2->AccessibleDescription().find("выбран проход 3"), std::string::npos);
+  SaveScreenshot(QtWidget(*passes), "passes-window");
+
+  QTest::mouseClick(QtWidget(*passes->Button1), Qt::LeftButton);
+  EXPECT_EQ(ClipboardText(), PassTableText(form->Passes.Snapshot(), "."));
+  EXPECT_EQ(ClipboardText().substr(0, ClipboardText().find('\n')),
+            "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k − S_k−1\tИтог");
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+// The background's menu has the one entry, with its shortcut shown; the shortcut opens the
+// same single window from any field.
+TEST_F(PassesWindow, BackgroundMenuAndShortcutOpenOneWindow) {
+  QMenu* menu = ContextMenu(QtWidget(*form->Label2));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions()[0]->text().toStdString(), "Ход вычисления…");
+  EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence("Ctrl+Shift+H"));
+  menu->close();
+  QMenu* editMenu = ContextMenu(QtWidget(*form->Edit4));
+  ASSERT_NE(editMenu, nullptr);
+  EXPECT_GT(editMenu->actions().size(), 2) << "the field's own entries come first";
+  editMenu->close();
+
+  QtWidget(*form->Edit1)->setFocus();
+  QTest::keyClick(QtWidget(*form->Edit1), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  TForm2* passes = form->PassesForm();
+  ASSERT_NE(passes, nullptr);
+  EXPECT_TRUE(passes->Visible());
+  EXPECT_EQ(passes->Label1->Caption(), "Вычислений ещё не было.");
+  EXPECT_EQ(passes->ListView1->RowCount(), 0);
+  QtWidget(*form)->activateWindow();
+  QTest::keyClick(QtWidget(*form->Edit1), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(form->PassesForm(), passes);
+  int windows = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    windows += widget->isVisible() && widget->windowTitle() == "Ход вычисления";
+  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(form->Edit1->Text(), "") << "the shortcut typed nothing";
+}
+
+// Open, it follows every computation: a new one replaces the rows, a failed one keeps none
+// here and says why.
+TEST_F(PassesWindow, FollowsLaterComputations) {
+  TForm2* passes = OpenFromTheResultField();
+  ASSERT_NE(passes, nullptr);
+  Compute("0", "1", "0.001", 1);
+  EXPECT_EQ(passes->ListView1->RowCount(), 9);
+  EXPECT_TRUE(passes->ListView1->RowStressed(8));
+  Compute("1", "1", "0.001", 1);
+  ASSERT_EQ(log.dialogs.size(), 1u);
+  EXPECT_EQ(passes->ListView1->RowCount(), 0);
+  EXPECT_EQ(passes->Label1->Caption(),
+            "f(x)=cos(x) от 1 до 1, точность 0.001: Invalid floating point operation");
+  EXPECT_EQ(passes->ChosenRow(), -1);
+}
+
+// A long run fills the table pass by pass while it goes on, also with the window closed
+// meanwhile, which does not stop the run; cancelled, it keeps its rows.
+TEST_F(PassesWindow, RowsArriveDuringALongRunAndStayWhenCancelled) {
+  TForm2* passes = OpenFromTheResultField();
+  ASSERT_NE(passes, nullptr);
+  int rowsDuringRun = 0;
+  std::string statusDuringRun;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const int rows = passes->ListView1->RowCount();
+    if (rows >= 10 && passes->Visible()) {
+      statusDuringRun = passes->Label1->Caption();
+      passes->Close();
+    }
+    QProgressDialog* progress = VisibleProgress();
+    if (progress == nullptr || rows < 20) return;
+    rowsDuringRun = rows;
+    watch.stop();
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+  });
+  watch.start(20);
+  form->Edit4->SetText("kept");
+  Compute("0", "1", "1e-12", 1);
+  EXPECT_EQ(form->Edit4->Text(), "kept");
+  ASSERT_GE(rowsDuringRun, 20) << "the run ended before its 20th pass";
+  EXPECT_NE(statusDuringRun.find("идёт проход"), std::string::npos) << statusDuringRun;
+  EXPECT_FALSE(passes->Visible());
+  const int rows = passes->ListView1->RowCount();
+  EXPECT_GE(rows, rowsDuringRun);
+  for (int row = 0; row < rows; ++row) EXPECT_FALSE(passes->ListView1->RowStressed(row));
+  EXPECT_NE(
+      passes->Label1->Caption().find("вычисление отменено после прохода " + std::to_string(rows)),
+      std::string::npos)
+      << passes->Label1->Caption();
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+// The plots drawn by Qt into an image: inside a rectangle its fill, just above its top edge
+// the background, the left-out last subinterval empty.
+TEST(PassPlotsOnQt, RectanglesAndTheEmptyLastSubintervalInPixels) {
+  TPassLog log;
+  LoggedRectangleIntegral(log, IntegrandX, 1, 2, 0.01);
+  const TPassRecord record = log.Snapshot();
+  QImage image(400, 300, QImage::Format_RGB32);
+  QPalette palette;
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
+  palette.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+  QPainter painter(&image);
+  TQtCanvas qt(painter, image.size(), 96, palette);
+  RecordingCanvas canvas(qt);
+  DrawRectangles(canvas, record, 2, ".");  // pass 3: seven rectangles, h = 1/8
+  painter.end();
+  image.save("passes-rectangles.png");
+
+  const auto rects = canvas.Filled(RecordingCanvas::Kind::Rectangle, TColor::Highlight);
+  ASSERT_EQ(rects.size(), 7u);
+  const QRgb fill = QColor(0, 0, 200).rgb(), background = QColor(Qt::white).rgb();
+  for (const auto& rect : rects) {
+    const double middle = (rect.points[0].x + rect.points[1].x) / 2;
+    const double top = rect.points[0].y, bottom = rect.points[1].y;
+    EXPECT_EQ(image.pixel(middle, (top + bottom) / 2), fill);
+    EXPECT_EQ(image.pixel(middle, top + 3), fill) << "below the top edge";
+    EXPECT_EQ(image.pixel(middle, top - 3), background) << "above the top edge, under f";
+  }
+  // The last subinterval, from 1.875 to 2, between the axis and f: nothing filled.
+  const double gapLeft = rects.back().points[1].x, width = gapLeft - rects.back().points[0].x;
+  const double axis = rects.back().points[1].y, top = rects.back().points[0].y;
+  for (double y = top + 3; y < axis - 3; y += 5)
+    EXPECT_EQ(image.pixel(gapLeft + width / 2, y), background) << y;
+}
+
+TEST(PassesWindowLoop, ExitClosesThePassesWindowWithTheProgram) {
+  DialogLog log;
+  int argc = 1;
+  char name[] = "integral";
+  char* argv[] = {name, nullptr};
+  TApplication application(argc, argv);
+  TForm1* form = nullptr;
+  application.CreateForm(form);
+  QTimer::singleShot(0, [&] {
+    form->MenuItem1Click(nullptr);
+    EXPECT_TRUE(form->PassesForm()->Visible());
+    QTest::mouseClick(QtWidget(*form->Button3), Qt::LeftButton);
+  });
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] { QApplication::quit(); });
+  guard.start(10000);
+  EXPECT_EQ(application.Run(), 0);
+  ASSERT_NE(form->PassesForm(), nullptr);
+  EXPECT_FALSE(form->PassesForm()->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+// Resized, the table grows downwards, the plots fill the rest and the button keeps to the
+// bottom edge.
+TEST_F(PassesWindow, ControlsFollowTheWindowsEdgesWhenResized) {
+  TForm2* passes = OpenFromTheResultField();
+  ASSERT_NE(passes, nullptr);
+  const auto place = [](TControl* control) { return QtWidget(*control)->geometry(); };
+  const QRect table = place(passes->ListView1), plot = place(passes->PaintBox1),
+              changes = place(passes->PaintBox2), button = place(passes->Button1);
+  QtWidget(*passes)->resize(QtWidget(*passes)->size() + QSize(200, 100));
+  EXPECT_EQ(place(passes->ListView1), table.adjusted(0, 0, 0, 100));
+  EXPECT_EQ(place(passes->PaintBox1), plot.adjusted(0, 0, 200, 100));
+  EXPECT_EQ(place(passes->PaintBox2), changes.adjusted(0, 100, 200, 100));
+  EXPECT_EQ(place(passes->Button1), button.translated(0, 100));
+}
+
+}  // namespace

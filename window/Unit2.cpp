@@ -1,0 +1,73 @@
+#include "window/Unit2.h"
+
+#include "widgets/Clipboard.h"
+#include "widgets/FormatSettings.h"
+#include "window/PassPlots.h"
+#include "window/PassTable.h"
+#include "window/Unit2Layout.h"
+
+TForm2::TForm2(TForm& owner, const TPassLog& passes) : TForm(owner), passes_(passes) {
+  RegisterField("Label1", Label1);
+  RegisterField("ListView1", ListView1);
+  RegisterField("PaintBox1", PaintBox1);
+  RegisterField("PaintBox2", PaintBox2);
+  RegisterField("Button1", Button1);
+  RegisterHandler("ListView1SelectItem", &TForm2::ListView1SelectItem);
+  RegisterHandler("PaintBox1Paint", &TForm2::PaintBox1Paint);
+  RegisterHandler("PaintBox2Paint", &TForm2::PaintBox2Paint);
+  RegisterHandler("Button1Click", &TForm2::Button1Click);
+  LoadLayout(kUnit2Layout);
+  ListView1->SetColumns(PassTableHeader());
+  PaintBox1->SetAccessibleName("Прямоугольники прохода");
+  PaintBox2->SetAccessibleName("Изменение сумм по проходам");
+  version_ = passes_.Version() + 1;  // shows the record as it is at the first look
+  Refresh();
+}
+
+void TForm2::Refresh() {
+  const std::uint64_t version = passes_.Version();
+  if (version == version_) return;
+  version_ = version;
+  TPassRecord record = passes_.Snapshot();
+  if (record.run != record_.run) userChose_ = false;
+  record_ = std::move(record);
+
+  const std::string separator = DecimalSeparator();
+  const int rows = static_cast<int>(record_.rows.size());
+  ListView1->SetRowCount(rows);
+  for (int row = 0; row < rows; ++row)
+    ListView1->SetRow(row, PassTableCells(record_, row, separator), row == record_.MarkedRow());
+  // Until the user picks a pass, the latest one is shown: the passes appear as they run.
+  if (!userChose_ || chosen_ >= rows) chosen_ = rows - 1;
+  ListView1->SetItemIndex(chosen_);
+  Label1->SetCaption(PassRunStatus(record_, separator));
+  ShowChosen();
+}
+
+void TForm2::ShowChosen() {
+  const std::string separator = DecimalSeparator();
+  PaintBox1->SetAccessibleDescription(RectanglesDescription(record_, chosen_, separator));
+  PaintBox2->SetAccessibleDescription(ConvergenceDescription(record_, chosen_, separator));
+  PaintBox1->Invalidate();
+  PaintBox2->Invalidate();
+}
+
+void TForm2::ListView1SelectItem(TObject* /*Sender*/) {
+  const int row = ListView1->ItemIndex();
+  if (row < 0 || row == chosen_) return;
+  chosen_ = row;
+  userChose_ = true;
+  ShowChosen();
+}
+
+void TForm2::PaintBox1Paint(TObject* /*Sender*/) {
+  DrawRectangles(*PaintBox1->Canvas(), record_, chosen_, DecimalSeparator());
+}
+
+void TForm2::PaintBox2Paint(TObject* /*Sender*/) {
+  DrawConvergence(*PaintBox2->Canvas(), record_, chosen_);
+}
+
+void TForm2::Button1Click(TObject* /*Sender*/) {
+  SetClipboardText(PassTableText(record_, DecimalSeparator()));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "integration/PassLog.h"
+#include "widgets/TButton.h"
+#include "widgets/TForm.h"
+#include "widgets/TLabel.h"
+#include "widgets/TListView.h"
+#include "widgets/TPaintBox.h"
+
+// The window "Ход вычисления": the passes of the last computation as a table and two plots.
+// It reads the record the calculator keeps and follows every later computation.
+class TForm2 : public TForm {
+ public:
+  TForm2(TForm& owner, const TPassLog& passes);
+
+  TLabel* Label1 = nullptr;        // what was computed and how it ended
+  TListView* ListView1 = nullptr;  // the passes
+  TPaintBox* PaintBox1 = nullptr;  // f and the rectangles of the chosen pass
+  TPaintBox* PaintBox2 = nullptr;  // the changes on a logarithmic scale
+  TButton* Button1 = nullptr;      // "Копировать"
+
+  void ListView1SelectItem(TObject* Sender);
+  void PaintBox1Paint(TObject* Sender);
+  void PaintBox2Paint(TObject* Sender);
+  void Button1Click(TObject* Sender);  // the table to the clipboard
+
+  // Shows what the record holds now, if anything changed since the last look.
+  void Refresh();
+  // The row whose rectangles are drawn, -1 for none.
+  int ChosenRow() const { return chosen_; }
+
+ private:
+  void ShowChosen();
+
+  const TPassLog& passes_;
+  TPassRecord record_;
+  std::uint64_t version_ = 0;
+  int chosen_ = -1;
+  bool userChose_ = false;  // the user's row stays chosen until the next computation
+};
