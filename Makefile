@@ -14,8 +14,8 @@ AARCH64_DIR ?= $(BUILD_DIR)-aarch64
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 WINDOWS_DIR ?= build-windows
-# The window joins the Windows build when its Win32 backend does.
-WINDOWS_GUI ?= OFF
+# The window, its tests and the installer join the Windows build with the Win32 backend.
+WINDOWS_GUI ?= $(if $(wildcard widgets/win32/CMakeLists.txt),ON,OFF)
 # Tests left out of the Windows leg (a CTest regular expression); none today.
 WINDOWS_CTEST_EXCLUDE ?=
 
@@ -38,6 +38,7 @@ test: build
 	@$(MAKE) --no-print-directory test-aarch64
 	@$(MAKE) --no-print-directory test-windows
 
+# The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 windows: deps
 	@cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=$(WINDOWS_GUI) >/dev/null

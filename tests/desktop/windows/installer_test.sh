@@ -3,10 +3,11 @@
 # for all users, finds what an installed program leaves (files, Start-menu entry, entry in the
 # installed programs), starts the installed program and sees its window stay, closes it, and
 # removes it silently as the system's list of installed programs would.
-# Usage: installer_test.sh SETUP.exe WINE_PREFIX find_main_window.exe
+# Usage: installer_test.sh SETUP.exe WINE_PREFIX find_main_window.exe SCRATCH_DIR
 set -euo pipefail
-setup=$1 prefix=$2 finder=$3
-wine_run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run
+setup=$1 prefix=$2 finder=$3 scratch=$4
+mkdir -p "$scratch"
+wine_run=$(cd "$(dirname "$0")/../../../scripts" && pwd)/wine-run
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 win() { "$wine_run" --prefix="$prefix" "$@"; }
@@ -61,15 +62,18 @@ check_mode() {
     fail "Start-menu entry named $(basename "${shortcut[0]}")"
 
   echo "== start the installed program"
-  win "$exe" &
+  # Its output goes to a file: a program left running must not hold CTest's pipe open.
+  win "$exe" >"$scratch/program.log" 2>&1 &
   local program=$!
-  win "$finder" --timeout-ms 30000 || { kill $program 2>/dev/null; fail "no window appeared"; }
+  trap 'win taskkill /f /im integral.exe >/dev/null 2>&1 || true' EXIT
+  win "$finder" --timeout-ms 30000 || fail "no window appeared"
   sleep 2
   kill -0 $program 2>/dev/null || fail "the program ended by itself"
   win "$finder" --close --timeout-ms 5000 || fail "the window went away by itself"
   local status=0
   wait $program || status=$?
   ((status == 0)) || fail "the program ended with status $status when closed"
+  trap - EXIT
 
   echo "== uninstall for $mode"
   local quiet
