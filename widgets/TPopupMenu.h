@@ -25,6 +25,7 @@ class TPopupMenu : public TObject {
   void AttachToBackground();
 
  private:
+  friend struct TPopupMenuAccess;  // the Win32 backend's window procedures
   struct TImpl;
   std::unique_ptr<TImpl> impl_;
 };

@@ -10,6 +10,7 @@
 #include "widgets/TApplication.h"
 #include "widgets/TButton.h"
 #include "widgets/TLabel.h"
+#include "widgets/TListView.h"
 #include "widgets/TRadioGroup.h"
 #include "widgets/win32/Win32.h"
 
@@ -53,6 +54,7 @@ class TForm::TNativeForm {
   double scale = 1.0;
   UINT dpi = 96;
   bool placed = false;
+  bool owned = false;  // belongs to another window
   POINT designedPlace{0, 0};
 
  private:
@@ -109,7 +111,7 @@ class TForm::TNativeForm {
         return false;
       case WM_CLOSE:
         ShowWindow(window, SW_HIDE);
-        StopBackgroundWork();
+        if (!owned) StopBackgroundWork();  // an owned window's closing ends nothing
         CallEvent(
             [this](TObject*) {
               if (form_.OnClosed) form_.OnClosed();
@@ -128,6 +130,17 @@ class TForm::TNativeForm {
           if (focus != nullptr) SetFocus(focus);
         }
         return true;
+      case WM_SIZE:
+        form_.ApplyAnchors({LOWORD(lParam), HIWORD(lParam)});
+        return false;
+      case WM_NOTIFY: {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        auto* list = dynamic_cast<TListView*>(
+            reinterpret_cast<TControl*>(GetWindowLongPtrW(header.hwndFrom, GWLP_USERDATA)));
+        return list != nullptr && ListViewNotify(*list, header, result);
+      }
+      case WM_CONTEXTMENU:
+        return ShowBackgroundMenu(window, lParam);
       case WM_GETFONT:
         result = reinterpret_cast<LRESULT>(font);
         return true;
@@ -172,6 +185,12 @@ class TForm::TNativeForm {
 
 TForm::TForm() : native_(std::make_unique<TNativeForm>(*this)) {}
 
+TForm::TForm(TForm& owner) : TForm() {
+  // An owned window stays in front of its owner and is minimised and destroyed with it.
+  SetWindowLongPtrW(native_->window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Hwnd(owner)));
+  native_->owned = true;
+}
+
 // The controls' windows are children of the form's and go with it.
 TForm::~TForm() {
   controls_.clear();
@@ -202,6 +221,26 @@ void TForm::Show() {
   }
   ShowWindow(native_->window, SW_SHOW);
   SetForegroundWindow(native_->window);
+}
+
+void TForm::ShowBeside(const TForm& other) {
+  if (!IsWindowVisible(native_->window)) {
+    native_->placed = true;
+    RECT beside;
+    GetWindowRect(Hwnd(other), &beside);
+    const TRect work = ToRect(WorkAreaOf(Hwnd(other)));
+    const TBounds place = PlaceBeside(
+        {beside.left, beside.top, beside.right - beside.left, beside.bottom - beside.top},
+        outerSize_.width, outerSize_.height, {work.left, work.top, work.width, work.height});
+    SetWindowPos(native_->window, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(native_->window, SW_SHOW);
+  }
+  SetForegroundWindow(native_->window);
+}
+
+bool TForm::Visible() const {
+  return IsWindowVisible(native_->window) != FALSE;
 }
 
 void TForm::Close() {

@@ -72,6 +72,7 @@ bool IsPushButton(HWND window) {
 }  // namespace
 
 bool PreTranslate(MSG& message) {
+  if (RunShortCut(message)) return true;
   // Enter presses a focused button, as Space does; no button is the window's default.
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&
       GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {

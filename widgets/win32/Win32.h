@@ -63,6 +63,14 @@ HFONT CreateFormFont(const std::wstring& face, int pixels);
 // message's window; true when the message was used up.
 bool PreTranslate(MSG& message);
 
+// The form's list views report through it (WM_NOTIFY): a chosen row, the stressed rows' font.
+class TListView;
+bool ListViewNotify(TListView& view, const NMHDR& header, LRESULT& result);
+// The form's background menu, when it has one (WM_CONTEXTMENU at `at`, screen coordinates).
+bool ShowBackgroundMenu(HWND form, LPARAM at);
+// Runs the context-menu item whose shortcut the key message is; true when one ran.
+bool RunShortCut(const MSG& message);
+
 // The window dialogs of the program belong to: the active window of this thread, else the
 // main form's.
 HWND DialogOwner();
