@@ -1,5 +1,6 @@
 #include "widgets/TListView.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "widgets/win32/Win32.h"
@@ -25,11 +26,24 @@ class TQuiet {
   HWND list_;
 };
 
+// Each column as wide as its widest text, its header's included.
 void FitColumns(HWND list) {
   HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
   const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-  for (int column = 0; column < columns; ++column)
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE_USEHEADER);
+  for (int column = 0; column < columns; ++column) {
+    wchar_t text[256] = {};
+    LVCOLUMNW info{};
+    info.mask = LVCF_TEXT;
+    info.pszText = text;
+    info.cchTextMax = 256;
+    SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&info));
+    const int title = static_cast<int>(
+        SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
+    const int cells = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    const int margin = 2 * GetSystemMetrics(SM_CXEDGE) + 12;  // the header's own padding
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, column, std::max(cells, title + margin));
+  }
 }
 
 }  // namespace
