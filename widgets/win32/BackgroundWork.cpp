@@ -104,7 +104,8 @@ void StopBackgroundWork() {
 }
 
 void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& work,
-                     const std::function<TWorkProgress()>& progress) {
+                     const std::function<TWorkProgress()>& progress,
+                     const std::function<void()>& update) {
   const ULONGLONG start = GetTickCount64();
   TWorkerThread worker(work);
   if (!worker.WaitFor(kQuickWork)) {
@@ -117,6 +118,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
     TProgressState state{&worker.StopFlag()};
     HWND dialog = nullptr;
     ULONGLONG lastUpdate = 0;
+    ULONGLONG lastShown = 0;
     bool quit = false;
     int quitCode = 0;
     while (!worker.Done()) {
@@ -136,6 +138,14 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         DispatchMessageW(&message);
       }
       const ULONGLONG now = GetTickCount64() - start;
+      if (update && now - lastShown >= kUpdateEveryMs) {
+        lastShown = now;
+        try {
+          update();
+        } catch (...) {
+          TApplication::HandleException();
+        }
+      }
       if (worker.Stopped() || now < kShowAfterMs) continue;
       if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) continue;
       lastUpdate = now;
