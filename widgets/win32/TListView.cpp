@@ -24,14 +24,29 @@ int ColumnCount(HWND list) {
   return static_cast<int>(SendMessageW(ListView_GetHeader(list), HDM_GETITEMCOUNT, 0, 0));
 }
 
-// Each column as wide as its widest text, header included.
+// Each column as wide as its widest text, header included, bold rows in bold.
 void FitColumns(HWND list) {
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+  const int padding = MulDiv(16, static_cast<int>(DpiOf(list)), 96);
+  const int rows = ListView_GetItemCount(list);
   for (int column = 0; column < ColumnCount(list); ++column) {
-    ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE);
-    const int cells = ListView_GetColumnWidth(list, column);
-    ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE_USEHEADER);
-    const int header = ListView_GetColumnWidth(list, column);
-    ListView_SetColumnWidth(list, column, std::max(cells, header));
+    wchar_t text[1024] = {};
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT;
+    header.pszText = text;
+    header.cchTextMax = 1024;
+    ListView_GetColumn(list, column, &header);
+    int width = TextExtent(font, Narrow(text)).cx;
+    for (int row = 0; row < rows; ++row) {
+      LVITEMW item{};
+      item.mask = LVIF_PARAM;
+      item.iItem = row;
+      ListView_GetItem(list, &item);
+      ListView_GetItemText(list, row, column, text, 1024);
+      width = std::max<int>(width,
+                            TextExtent(item.lParam != 0 ? BoldFont(font) : font, Narrow(text)).cx);
+    }
+    ListView_SetColumnWidth(list, column, width + padding);
   }
 }
 
