@@ -85,6 +85,7 @@ package: build
 
 # The Windows installer, written into $(WINDOWS_DIR).
 package-windows: windows
+	@[ "$(WINDOWS_GUI)" = ON ] || { echo "package-windows: no Windows program to package yet (widgets/win32 is missing)" >&2; exit 1; }
 	@cmake --build $(WINDOWS_DIR) --target package-windows
 
 clean:

@@ -12,7 +12,6 @@ class TListView : public TControl {
  public:
   static constexpr std::string_view kClassName = "TListView";
   TListView(std::string name, TForm& parent);
-  ~TListView() override;
   std::string_view ClassName() const override { return kClassName; }
 
   void SetColumns(const std::vector<std::string>& headers);

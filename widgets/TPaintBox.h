@@ -31,7 +31,5 @@ class TPaintBox : public TControl {
  private:
   class TPaintWidget;
   friend class TPaintWidget;
-  friend struct TPaintBoxAccess;  // the Win32 backend's window procedure
   TCanvas* canvas_ = nullptr;
-  std::string accessibleName_, accessibleDescription_;
 };

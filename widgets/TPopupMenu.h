@@ -25,7 +25,6 @@ class TPopupMenu : public TObject {
   void AttachToBackground();
 
  private:
-  friend struct TPopupMenuAccess;  // the Win32 backend's window procedures
   struct TImpl;
   std::unique_ptr<TImpl> impl_;
 };

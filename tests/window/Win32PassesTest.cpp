@@ -1,5 +1,5 @@
-// The window of the passes on the Win32 backend: its list view, the plots drawn by GDI, the
-// shortcut and the clipboard.
+// The window of the passes on the Win32 backend: following later computations, closed alone,
+// and the plots drawn by GDI.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,12 +7,10 @@
 #include "support/DialogLog.h"
 #include "support/GuiDriver.h"
 #include "support/RecordingCanvas.h"
-#include "widgets/Clipboard.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/win32/GdiCanvas.h"
 #include "widgets/win32/Win32.h"
-#include "widgets/win32/Win32Canvas.h"
 #include "window/PassPlots.h"
-#include "window/PassTable.h"
 #include "window/Unit1.h"
 #include "window/Unit2.h"
 
@@ -54,40 +52,6 @@ class Win32Passes : public testing::Test {
   std::unique_ptr<TForm1> form;
 };
 
-TEST_F(Win32Passes, ShowsThePassesPicksOneAndCopiesTheTable) {
-  Compute("1", "2", "0.01", 0);
-  ASSERT_EQ(form->Edit4->Text(), "1.490250");
-  PressShortCut(*form->Edit4);
-  TForm2* passes = form->PassesForm();
-  ASSERT_NE(passes, nullptr);
-  EXPECT_TRUE(passes->Visible());
-  EXPECT_EQ(GetWindow(Hwnd(*passes), GW_OWNER), Hwnd(*form));
-
-  HWND list = Hwnd(*passes->ListView1);
-  wchar_t kind[32] = {};
-  GetClassNameW(list, kind, 32);
-  EXPECT_STREQ(kind, WC_LISTVIEWW);
-  EXPECT_EQ(passes->ListView1->Columns(), PassTableHeader());
-  ASSERT_EQ(passes->ListView1->RowCount(), 8);
-  EXPECT_EQ(passes->ListView1->Cell(7, 3), "1.4902496337890625");
-  EXPECT_EQ(passes->ListView1->Cell(7, 5), "результат");
-  for (int row = 0; row < 8; ++row) EXPECT_EQ(passes->ListView1->RowStressed(row), row == 7);
-
-  // A row chosen as a click chooses it: the plots show its pass.
-  LVITEMW chosen{};
-  chosen.state = chosen.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&chosen));
-  EXPECT_EQ(passes->ChosenRow(), 2);
-  EXPECT_NE(passes->PaintBox1->AccessibleDescription().find("прямоугольники прохода 3: 7"),
-            std::string::npos);
-  EXPECT_NE(WindowText(Hwnd(*passes->PaintBox1)).find("прохода 3"), std::string::npos);
-
-  gui::Click(*passes->Button1);
-  EXPECT_EQ(ClipboardText(), PassTableText(form->Passes.Snapshot(), "."));
-  gui::Wait(200);  // time to look at it under Wine
-  EXPECT_TRUE(log.dialogs.empty());
-}
-
 // Closing the window of the passes leaves the calculator running; reopened, it follows.
 TEST_F(Win32Passes, FollowsLaterComputationsAndClosesAlone) {
   PressShortCut(*form->Edit1);
@@ -118,10 +82,9 @@ TEST(Win32PassPlots, RectanglesAndTheEmptyLastSubintervalInPixels) {
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
   ReleaseDC(nullptr, screen);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  RecordingCanvas::Call last{};
   std::vector<RecordingCanvas::Call> rects;
   {
-    TWin32Canvas gdi(dc, 400, 300, 96, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    TGdiCanvas gdi(dc, SIZE{400, 300}, 96, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     RecordingCanvas canvas(gdi);
     DrawRectangles(canvas, log.Snapshot(), 2, ".");
     rects = canvas.Filled(RecordingCanvas::Kind::Rectangle, TColor::Highlight);

@@ -6,12 +6,14 @@
 
 #include "support/DialogLog.h"
 #include "support/GuiDriver.h"
+#include "widgets/Clipboard.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
 #include "widgets/TLabel.h"
 #include "widgets/win32/Win32.h"
 #include "window/Unit1.h"
+#include "window/Unit2.h"
 
 namespace {
 
@@ -245,4 +247,54 @@ TEST(Win32Dialog, AtLeastAsWideAsItsCaption) {
   const SIZE caption = TextExtent(font, "A caption far longer than the message it belongs to");
   DeleteObject(font);
   EXPECT_GT(width, caption.cx);
+}
+
+// The window of the passes on Win32: its shortcut from any field, a window that belongs to the
+// calculator, the system's list view with the passes, a pass picked, the table copied.
+TEST_F(Win32Window, ThePassesWindowFromItsShortcut) {
+  SetDecimalSeparator(".");
+  gui::Type(*form->Edit1, "1");
+  gui::Type(*form->Edit2, "2");
+  gui::Type(*form->Edit3, "0.01");
+  gui::Choose(*form->RadioGroup1, 0);
+  gui::Choose(*form->RadioGroup2, 0);
+  gui::Click(*form->Button1);
+  ASSERT_EQ(form->Edit4->Text(), "1.490250");
+
+  // Ctrl+Shift+H with the focus in a field.
+  SetFocus(Hwnd(*form->Edit2));
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  MSG press{Hwnd(*form->Edit2), WM_KEYDOWN, 'H', 1, 0, {}};
+  EXPECT_TRUE(PreTranslate(press));
+  keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  TForm2* passes = form->PassesForm();
+  ASSERT_NE(passes, nullptr);
+  EXPECT_TRUE(passes->Visible());
+  EXPECT_EQ(GetWindow(Hwnd(*passes), GW_OWNER), Hwnd(*form));
+
+  TListView& table = *passes->ListView1;
+  ASSERT_EQ(table.RowCount(), 8);
+  EXPECT_EQ(table.Cell(2, 3), "1.203125");
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(table.RowStressed(row), row == 7) << row;
+  EXPECT_EQ(table.ItemIndex(), 7);
+  // A row chosen as a person would (the list view tells the form): its rectangles are drawn.
+  ListView_SetItemState(Hwnd(table), 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_EQ(passes->ChosenRow(), 2);
+  EXPECT_NE(passes->PaintBox1->AccessibleDescription().find("прямоугольники прохода 3: 7"),
+            std::string::npos)
+      << passes->PaintBox1->AccessibleDescription();
+  gui::Click(*passes->Button1);
+  const std::string copied = ClipboardText();
+  EXPECT_EQ(copied.substr(0, copied.find('\n')),
+            "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k − S_k−1\tИтог");
+  // Closing it ends nothing.
+  passes->Close();
+  EXPECT_FALSE(passes->Visible());
+  EXPECT_TRUE(gui::Visible(*form));
+  EXPECT_TRUE(log.dialogs.empty());
+  ReadFormatSettings();
 }

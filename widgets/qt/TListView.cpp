@@ -30,8 +30,6 @@ TListView::TListView(std::string name, TForm& parent)
                    [this] { CallEvent(OnSelectItem, this); });
 }
 
-TListView::~TListView() = default;
-
 void TListView::SetColumns(const std::vector<std::string>& headers) {
   QStringList labels;
   for (const std::string& header : headers) labels << ToQString(header);

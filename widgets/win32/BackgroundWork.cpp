@@ -138,7 +138,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         DispatchMessageW(&message);
       }
       const ULONGLONG now = GetTickCount64() - start;
-      if (update && now - lastShown >= static_cast<ULONGLONG>(kUpdateEveryMs)) {
+      if (update && now - lastShown >= kUpdateEveryMs) {
         lastShown = now;
         try {
           update();

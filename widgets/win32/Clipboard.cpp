@@ -1,22 +1,30 @@
 #include "widgets/Clipboard.h"
 
-#include <algorithm>
-
 #include "widgets/win32/Win32.h"
 
-// The system's text format: UTF-16, lines ended by CR LF.
+namespace {
+
+// The clipboard takes data only from a window that owns it: a hidden one of our own.
+HWND ClipboardOwner() {
+  static HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+  return owner;
+}
+
+}  // namespace
+
 void SetClipboardText(std::string_view text) {
-  std::string lines;
-  for (char c : text) {
-    if (c == '\n') lines += '\r';
-    lines += c;
+  std::wstring wide;
+  for (wchar_t c : Widen(text)) {
+    if (c == L'\n') wide += L'\r';
+    wide += c;
   }
-  const std::wstring wide = Widen(lines);
-  if (!OpenClipboard(DialogOwner())) return;
+  if (!OpenClipboard(ClipboardOwner())) return;
   EmptyClipboard();
-  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+  if (memory != nullptr) {
+    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, target);
     GlobalUnlock(memory);
     if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
   }
@@ -24,13 +32,15 @@ void SetClipboardText(std::string_view text) {
 }
 
 std::string ClipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
-    text = Narrow(static_cast<const wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
+  if (!OpenClipboard(ClipboardOwner())) return {};
+  std::wstring wide;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      for (; *text != L'\0'; ++text)
+        if (*text != L'\r') wide += *text;
+      GlobalUnlock(data);
+    }
   }
   CloseClipboard();
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
+  return Narrow(wide);
 }

@@ -24,10 +24,11 @@ constexpr const wchar_t* kLabelProperty = L"integral.label";
 
 class TForm::TNativeForm {
  public:
-  explicit TNativeForm(TForm& form) : form_(form) {
+  // `owner`, when given, keeps this window in front of it and takes it along.
+  TNativeForm(TForm& form, HWND owner) : owned(owner != nullptr), form_(form) {
     Register();
     window = CreateWindowExW(0, kClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                             CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                              GetModuleHandleW(nullptr), this);
   }
   ~TNativeForm() {
@@ -49,12 +50,12 @@ class TForm::TNativeForm {
   }
 
   HWND window = nullptr;
+  const bool owned;
   HFONT font = nullptr;
   int fontPixels = 11;
   double scale = 1.0;
   UINT dpi = 96;
   bool placed = false;
-  bool owned = false;  // belongs to another window
   POINT designedPlace{0, 0};
 
  private:
@@ -111,7 +112,8 @@ class TForm::TNativeForm {
         return false;
       case WM_CLOSE:
         ShowWindow(window, SW_HIDE);
-        if (!owned) StopBackgroundWork();  // an owned window's closing ends nothing
+        // Closing a window that belongs to another ends nothing.
+        if (!owned) StopBackgroundWork();
         CallEvent(
             [this](TObject*) {
               if (form_.OnClosed) form_.OnClosed();
@@ -131,16 +133,20 @@ class TForm::TNativeForm {
         }
         return true;
       case WM_SIZE:
-        form_.ApplyAnchors({LOWORD(lParam), HIWORD(lParam)});
+        if (wParam != SIZE_MINIMIZED) form_.ApplyAnchors({LOWORD(lParam), HIWORD(lParam)});
         return false;
       case WM_NOTIFY: {
-        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-        auto* list = dynamic_cast<TListView*>(
-            reinterpret_cast<TControl*>(GetWindowLongPtrW(header.hwndFrom, GWLP_USERDATA)));
-        return list != nullptr && ListViewNotify(*list, header, result);
+        const auto& notice = *reinterpret_cast<const NMHDR*>(lParam);
+        auto* control =
+            reinterpret_cast<TControl*>(GetWindowLongPtrW(notice.hwndFrom, GWLP_USERDATA));
+        if (auto* list = dynamic_cast<TListView*>(control)) {
+          result = ListViewNotice(*list, notice);
+          return true;
+        }
+        return false;
       }
       case WM_CONTEXTMENU:
-        return ShowBackgroundMenu(window, lParam);
+        return reinterpret_cast<HWND>(wParam) == window && ShowBackgroundMenu(window, lParam);
       case WM_GETFONT:
         result = reinterpret_cast<LRESULT>(font);
         return true;
@@ -183,13 +189,9 @@ class TForm::TNativeForm {
   HWND lastFocus_ = nullptr;
 };
 
-TForm::TForm() : native_(std::make_unique<TNativeForm>(*this)) {}
+TForm::TForm() : native_(std::make_unique<TNativeForm>(*this, nullptr)) {}
 
-TForm::TForm(TForm& owner) : TForm() {
-  // An owned window stays in front of its owner and is minimised and destroyed with it.
-  SetWindowLongPtrW(native_->window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Hwnd(owner)));
-  native_->owned = true;
-}
+TForm::TForm(TForm& owner) : native_(std::make_unique<TNativeForm>(*this, Hwnd(owner))) {}
 
 // The controls' windows are children of the form's and go with it.
 TForm::~TForm() {
@@ -227,11 +229,12 @@ void TForm::ShowBeside(const TForm& other) {
   if (!IsWindowVisible(native_->window)) {
     native_->placed = true;
     RECT beside;
-    GetWindowRect(Hwnd(other), &beside);
-    const TRect work = ToRect(WorkAreaOf(Hwnd(other)));
+    GetWindowRect(other.native_->window, &beside);
+    const RECT work = WorkAreaOf(other.native_->window);
     const TBounds place = PlaceBeside(
         {beside.left, beside.top, beside.right - beside.left, beside.bottom - beside.top},
-        outerSize_.width, outerSize_.height, {work.left, work.top, work.width, work.height});
+        outerSize_.width, outerSize_.height,
+        {work.left, work.top, work.right - work.left, work.bottom - work.top});
     SetWindowPos(native_->window, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(native_->window, SW_SHOW);

@@ -1,20 +1,14 @@
 #include "widgets/TListView.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "widgets/win32/Win32.h"
 
 namespace {
 
-constexpr const wchar_t* kQuiet = L"integral.quiet";    // set while the program changes it
-constexpr const wchar_t* kBoldFont = L"integral.bold";  // the stressed rows' font
+// Set while the program itself changes the rows or the choice: the user did not choose.
+constexpr const wchar_t* kQuiet = L"integral.quiet";
 
-HWND List(const TListView& view) {
-  return Hwnd(view);
-}
-
-// Changes made by the program run no OnSelectItem.
 class TQuiet {
  public:
   explicit TQuiet(HWND list) : list_(list) { SetPropW(list_, kQuiet, reinterpret_cast<HANDLE>(1)); }
@@ -26,23 +20,33 @@ class TQuiet {
   HWND list_;
 };
 
-// Each column as wide as its widest text, its header's included.
+int ColumnCount(HWND list) {
+  return static_cast<int>(SendMessageW(ListView_GetHeader(list), HDM_GETITEMCOUNT, 0, 0));
+}
+
+// Each column as wide as its widest text, header included, bold rows in bold.
 void FitColumns(HWND list) {
-  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-  const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-  for (int column = 0; column < columns; ++column) {
-    wchar_t text[256] = {};
-    LVCOLUMNW info{};
-    info.mask = LVCF_TEXT;
-    info.pszText = text;
-    info.cchTextMax = 256;
-    SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&info));
-    const int title = static_cast<int>(
-        SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, column, LVSCW_AUTOSIZE);
-    const int cells = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-    const int margin = 2 * GetSystemMetrics(SM_CXEDGE) + 12;  // the header's own padding
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, column, std::max(cells, title + margin));
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+  const int padding = MulDiv(16, static_cast<int>(DpiOf(list)), 96);
+  const int rows = ListView_GetItemCount(list);
+  for (int column = 0; column < ColumnCount(list); ++column) {
+    wchar_t text[1024] = {};
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT;
+    header.pszText = text;
+    header.cchTextMax = 1024;
+    ListView_GetColumn(list, column, &header);
+    int width = TextExtent(font, Narrow(text)).cx;
+    for (int row = 0; row < rows; ++row) {
+      LVITEMW item{};
+      item.mask = LVIF_PARAM;
+      item.iItem = row;
+      ListView_GetItem(list, &item);
+      ListView_GetItemText(list, row, column, text, 1024);
+      width = std::max<int>(width,
+                            TextExtent(item.lParam != 0 ? BoldFont(font) : font, Narrow(text)).cx);
+    }
+    ListView_SetColumnWidth(list, column, width + padding);
   }
 }
 
@@ -50,145 +54,120 @@ void FitColumns(HWND list) {
 
 TListView::TListView(std::string name, TForm& parent)
     : TControl(std::move(name), ToHandle(CreateChild(parent, WC_LISTVIEWW,
-                                                     LVS_REPORT | LVS_SINGLESEL |
-                                                         LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP,
+                                                     WS_TABSTOP | WS_GROUP | LVS_REPORT |
+                                                         LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                                                      WS_EX_CLIENTEDGE))) {
-  SendMessageW(List(*this), LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-               LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
-  LOGFONTW font{};
-  GetObjectW(FormFont(parent), sizeof font, &font);
-  font.lfWeight = FW_BOLD;
-  SetPropW(List(*this), kBoldFont, CreateFontIndirectW(&font));
-}
-
-TListView::~TListView() {
-  if (HANDLE bold = RemovePropW(List(*this), kBoldFont)) DeleteObject(bold);
+  ListView_SetExtendedListViewStyle(Hwnd(*this), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
 }
 
 void TListView::SetColumns(const std::vector<std::string>& headers) {
-  HWND list = List(*this);
+  HWND list = Hwnd(*this);
   const TQuiet quiet(list);
-  while (SendMessageW(list, LVM_DELETECOLUMN, 0, 0)) {
-  }
+  while (ColumnCount(list) > 0) ListView_DeleteColumn(list, 0);
   for (std::size_t i = 0; i < headers.size(); ++i) {
     std::wstring text = Widen(headers[i]);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_SUBITEM;
     column.pszText = text.data();
     column.iSubItem = static_cast<int>(i);
-    SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    ListView_InsertColumn(list, static_cast<int>(i), &column);
   }
   FitColumns(list);
 }
 
 std::vector<std::string> TListView::Columns() const {
   std::vector<std::string> headers;
-  HWND header = reinterpret_cast<HWND>(SendMessageW(List(*this), LVM_GETHEADER, 0, 0));
-  const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
+  HWND list = Hwnd(*this);
+  for (int i = 0; i < ColumnCount(list); ++i) {
     wchar_t text[256] = {};
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT;
     column.pszText = text;
     column.cchTextMax = 256;
-    SendMessageW(List(*this), LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    ListView_GetColumn(list, i, &column);
     headers.push_back(Narrow(text));
   }
   return headers;
 }
 
 void TListView::SetRowCount(int count) {
-  HWND list = List(*this);
+  HWND list = Hwnd(*this);
   const TQuiet quiet(list);
-  while (RowCount() > count) SendMessageW(list, LVM_DELETEITEM, RowCount() - 1, 0);
+  while (RowCount() > count) ListView_DeleteItem(list, RowCount() - 1);
   while (RowCount() < count) {
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = RowCount();
     item.pszText = const_cast<wchar_t*>(L"");
-    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    ListView_InsertItem(list, &item);
   }
 }
 
 int TListView::RowCount() const {
-  return static_cast<int>(SendMessageW(List(*this), LVM_GETITEMCOUNT, 0, 0));
+  return ListView_GetItemCount(Hwnd(*this));
 }
 
 void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stressed) {
-  HWND list = List(*this);
+  HWND list = Hwnd(*this);
   const TQuiet quiet(list);
-  for (std::size_t column = 0; column < cells.size(); ++column) {
-    std::wstring text = Widen(cells[column]);
-    LVITEMW item{};
-    item.iSubItem = static_cast<int>(column);
-    item.pszText = text.data();
-    SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  for (int column = 0; column < ColumnCount(list); ++column) {
+    std::wstring text =
+        static_cast<std::size_t>(column) < cells.size() ? Widen(cells[column]) : std::wstring();
+    ListView_SetItemText(list, row, column, text.data());
   }
   LVITEMW item{};
   item.mask = LVIF_PARAM;
   item.iItem = row;
   item.lParam = stressed ? 1 : 0;  // read when the row is drawn
-  SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  ListView_SetItem(list, &item);
   FitColumns(list);
 }
 
 std::string TListView::Cell(int row, int column) const {
-  std::vector<wchar_t> text(1024, L'\0');
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.pszText = text.data();
-  item.cchTextMax = static_cast<int>(text.size());
-  SendMessageW(List(*this), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-  return Narrow(text.data());
+  wchar_t text[1024] = {};
+  ListView_GetItemText(Hwnd(*this), row, column, text, 1024);
+  return Narrow(text);
 }
 
 bool TListView::RowStressed(int row) const {
   LVITEMW item{};
   item.mask = LVIF_PARAM;
   item.iItem = row;
-  return SendMessageW(List(*this), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) &&
-         item.lParam != 0;
+  return ListView_GetItem(Hwnd(*this), &item) && item.lParam != 0;
 }
 
 int TListView::ItemIndex() const {
-  return static_cast<int>(SendMessageW(List(*this), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+  return ListView_GetNextItem(Hwnd(*this), -1, LVNI_SELECTED);
 }
 
 void TListView::SetItemIndex(int row) {
-  HWND list = List(*this);
+  HWND list = Hwnd(*this);
   const TQuiet quiet(list);
-  LVITEMW none{};
-  none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   if (row < 0 || row >= RowCount()) return;
-  LVITEMW chosen{};
-  chosen.state = chosen.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&chosen));
-  SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+  ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_EnsureVisible(list, row, FALSE);
 }
 
-bool ListViewNotify(TListView& view, const NMHDR& header, LRESULT& result) {
+// The form hears its list views' notices and passes them here.
+LRESULT ListViewNotice(TListView& view, const NMHDR& notice) {
   HWND list = Hwnd(view);
-  if (header.code == LVN_ITEMCHANGED) {
-    const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-    const bool chosen = (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED);
-    if (chosen && GetPropW(list, kQuiet) == nullptr) CallEvent(view.OnSelectItem, &view);
-    result = 0;
-    return true;
+  if (notice.code == LVN_ITEMCHANGED) {
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(notice);
+    const bool chosen = (change.uNewState & LVIS_SELECTED) != 0;
+    const bool was = (change.uOldState & LVIS_SELECTED) != 0;
+    if ((change.uChanged & LVIF_STATE) && chosen && !was && GetPropW(list, kQuiet) == nullptr)
+      CallEvent(view.OnSelectItem, &view);
+    return 0;
   }
-  if (header.code == NM_CUSTOMDRAW) {
-    auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header));
-    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
-      result = CDRF_NOTIFYITEMDRAW;
-      return true;
-    }
+  if (notice.code == NM_CUSTOMDRAW) {
+    auto& draw = const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(notice));
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
     if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw.nmcd.lItemlParam != 0) {
-      SelectObject(draw.nmcd.hdc, GetPropW(list, kBoldFont));
-      result = CDRF_NEWFONT;
-      return true;
+      SelectObject(draw.nmcd.hdc,
+                   BoldFont(reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0))));
+      return CDRF_NEWFONT;
     }
-    result = CDRF_DODEFAULT;
-    return true;
   }
-  return false;
+  return CDRF_DODEFAULT;
 }

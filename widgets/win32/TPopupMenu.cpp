@@ -1,174 +1,214 @@
 #include "widgets/TPopupMenu.h"
 
-#include <windowsx.h>
+#include <cctype>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "widgets/BackgroundWork.h"
+#include "widgets/TApplication.h"
 #include "widgets/TControl.h"
 #include "widgets/TForm.h"
 #include "widgets/win32/Win32.h"
 
 namespace {
 
-constexpr const wchar_t* kBackgroundMenu = L"integral.menu";
-constexpr UINT_PTR kSubclass = 1;
-constexpr UINT kFirstItem = 1000;
+constexpr UINT kFirstCommand = 0x8000;  // above every command of the edit control's own menu
 
 struct TShortCut {
-  bool ctrl = false, shift = false, alt = false;
   UINT key = 0;
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
 };
 
-// "Ctrl+Shift+H": modifiers, then one letter or digit.
-TShortCut Parse(std::string_view text) {
+// "Ctrl+Shift+H", "Alt+F4": modifiers, then one letter, digit or function key.
+TShortCut ParseShortCut(std::string_view text) {
   TShortCut shortCut;
   while (!text.empty()) {
     const std::size_t plus = text.find('+');
     const std::string_view part = text.substr(0, plus);
-    if (part == "Ctrl")
+    if (part == "Ctrl") {
       shortCut.ctrl = true;
-    else if (part == "Shift")
+    } else if (part == "Shift") {
       shortCut.shift = true;
-    else if (part == "Alt")
+    } else if (part == "Alt") {
       shortCut.alt = true;
-    else if (part.size() == 1)
-      shortCut.key = static_cast<unsigned char>(part[0]);
-    text = plus == std::string_view::npos ? std::string_view() : text.substr(plus + 1);
+    } else if (part.size() == 1) {
+      shortCut.key = static_cast<UINT>(std::toupper(static_cast<unsigned char>(part[0])));
+    } else if (part.size() > 1 && part[0] == 'F') {
+      shortCut.key = VK_F1 + static_cast<UINT>(std::stoi(std::string(part.substr(1)))) - 1;
+    }
+    if (plus == std::string_view::npos) break;
+    text.remove_prefix(plus + 1);
   }
   return shortCut;
 }
 
-// The menus whose shortcuts work in each window.
-std::multimap<HWND, TPopupMenu*>& Owners() {
-  static std::multimap<HWND, TPopupMenu*> owners;
-  return owners;
-}
-
-// An edit field's own entries, as the system's menu has them, each the field's message.
-HMENU EditMenu(HWND edit) {
-  HMENU popup = CreatePopupMenu();
-  DWORD start = 0, end = 0;
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const bool selected = end > start;
-  const bool editable = !(GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY);
-  const auto flag = [](bool on) { return on ? MF_STRING : MF_STRING | MF_GRAYED; };
-  AppendMenuW(popup, flag(SendMessageW(edit, EM_CANUNDO, 0, 0) != 0), WM_UNDO, L"&Undo");
-  AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(popup, flag(selected && editable), WM_CUT, L"Cu&t");
-  AppendMenuW(popup, flag(selected), WM_COPY, L"&Copy");
-  AppendMenuW(popup, flag(editable && IsClipboardFormatAvailable(CF_UNICODETEXT)), WM_PASTE,
-              L"&Paste");
-  AppendMenuW(popup, flag(selected && editable), WM_CLEAR, L"&Delete");
-  AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(popup, flag(GetWindowTextLengthW(edit) > 0), EM_SETSEL, L"Select &All");
-  return popup;
-}
-
 }  // namespace
 
-struct TPopupMenu::TImpl {
+// A menu's state, seen by the window's keyboard and background handlers too.
+struct TMenuState {
   struct TItem {
-    std::string caption, shortCutText;
+    std::wstring text;  // the caption, a tab, the shortcut
     TShortCut shortCut;
     TNotifyEvent onClick;
   };
-  HWND window;
+  TObject* menu = nullptr;  // the sender of its commands
+  HWND window = nullptr;
+  bool background = false;
   std::vector<TItem> items;
-};
 
-struct TPopupMenuAccess {
-  // Shows the items after the `popup`'s own entries at `at` on the screen and runs the one
-  // chosen; an entry of the field's own sends its message to `owner`.
-  static void Track(TPopupMenu& menu, HWND owner, POINT at, HMENU popup) {
-    const auto& items = menu.impl_->items;
-    if (GetMenuItemCount(popup) > 0) AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      std::string text = items[i].caption;
-      if (!items[i].shortCutText.empty()) text += "\t" + items[i].shortCutText;
-      AppendMenuW(popup, MF_STRING, kFirstItem + i, Widen(text).c_str());
-    }
-    if (at.x == -1 && at.y == -1) {  // from the keyboard: below the control
-      RECT place;
-      GetWindowRect(owner, &place);
-      at = {place.left, place.bottom};
-    }
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-        popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, at.x, at.y, 0, owner, nullptr));
-    DestroyMenu(popup);
-    if (chosen >= kFirstItem && chosen < kFirstItem + items.size()) {
-      if (!BackgroundWorkRunning()) CallEvent(items[chosen - kFirstItem].onClick, &menu);
-    } else if (chosen == EM_SETSEL) {
-      SendMessageW(owner, EM_SETSEL, 0, -1);
-    } else if (chosen != 0) {
-      SendMessageW(owner, chosen, 0, 0);
-    }
+  // The menus of each window, for its shortcuts and its background.
+  static std::map<HWND, std::vector<TMenuState*>>& Windows() {
+    static std::map<HWND, std::vector<TMenuState*>> windows;
+    return windows;
   }
 
-  static LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR data) {
-    if (message != WM_CONTEXTMENU) return DefSubclassProc(edit, message, wParam, lParam);
-    SetFocus(edit);
-    Track(*reinterpret_cast<TPopupMenu*>(data), edit, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
-          EditMenu(edit));
-    return 0;
+  void Run(std::size_t item) {
+    if (item < items.size() && !BackgroundWorkRunning()) CallEvent(items[item].onClick, menu);
   }
 
-  static bool RunShortCut(TPopupMenu& menu, UINT key, bool ctrl, bool shift, bool alt) {
-    for (const auto& item : menu.impl_->items) {
-      const TShortCut& s = item.shortCut;
-      if (s.key != 0 && s.key == key && s.ctrl == ctrl && s.shift == shift && s.alt == alt) {
-        CallEvent(item.onClick, &menu);
-        return true;
+  void AppendItems(HMENU popup) const {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      AppendMenuW(popup, MF_STRING, kFirstCommand + i, items[i].text.c_str());
+  }
+
+  // Shows `popup` at `at` (screen pixels; (-1, -1) from the keyboard: under `around`'s
+  // top-left) and returns the command chosen, 0 for none.
+  static UINT Track(HMENU popup, HWND around, LPARAM at) {
+    POINT place{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at == -1) {
+      RECT rect;
+      GetWindowRect(around, &rect);
+      place = {rect.left + 4, rect.top + 4};
+    }
+    return static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, place.x,
+                                            place.y, 0, around, nullptr));
+  }
+
+  static LRESULT CALLBACK Subclass(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR /*id*/, DWORD_PTR data) {
+    if (message == WM_CONTEXTMENU) {
+      auto* self = reinterpret_cast<TMenuState*>(data);
+      try {
+        self->ShowFor(control, lParam);
+      } catch (...) {
+        TApplication::HandleException();  // nothing crosses the window procedure
       }
+      return 0;
     }
-    return false;
+    return DefSubclassProc(control, message, wParam, lParam);
+  }
+
+  // An edit field's own entries (the system's, in its language), then ours.
+  void ShowFor(HWND control, LPARAM at) {
+    wchar_t name[16] = {};
+    GetClassNameW(control, name, 16);
+    const bool edit = lstrcmpiW(name, L"Edit") == 0;
+    HMENU resource = nullptr;
+    HMENU popup = nullptr;
+    if (edit) {
+      HMODULE user32 = GetModuleHandleW(L"user32.dll");
+      resource = LoadMenuW(user32, L"EDITMENU");
+      if (resource == nullptr) resource = LoadMenuW(user32, MAKEINTRESOURCEW(1));
+      if (resource != nullptr) popup = GetSubMenu(resource, 0);
+    }
+    if (popup == nullptr) {
+      popup = CreatePopupMenu();
+    } else {
+      DWORD start = 0;
+      DWORD end = 0;
+      SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+      const bool selection = start != end;
+      const auto enable = [popup](UINT command, bool on) {
+        EnableMenuItem(popup, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+      };
+      enable(EM_UNDO, SendMessageW(control, EM_CANUNDO, 0, 0) != 0);
+      enable(WM_UNDO, SendMessageW(control, EM_CANUNDO, 0, 0) != 0);
+      enable(WM_CUT, selection);
+      enable(WM_COPY, selection);
+      enable(WM_CLEAR, selection);
+      enable(WM_PASTE, IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE);
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    }
+    AppendItems(popup);
+    SetFocus(control);
+    const UINT command = Track(popup, control, at);
+    if (resource != nullptr)
+      DestroyMenu(resource);
+    else
+      DestroyMenu(popup);
+    if (command >= kFirstCommand) {
+      Run(command - kFirstCommand);
+    } else if (command == EM_SETSEL) {
+      SendMessageW(control, EM_SETSEL, 0, -1);
+    } else if (command != 0) {
+      SendMessageW(control, command, 0, 0);
+    }
   }
 };
+
+struct TPopupMenu::TImpl : TMenuState {};
 
 TPopupMenu::TPopupMenu(TForm& owner) : impl_(std::make_unique<TImpl>()) {
+  impl_->menu = this;
   impl_->window = Hwnd(owner);
-  Owners().emplace(impl_->window, this);
+  TMenuState::Windows()[impl_->window].push_back(impl_.get());
 }
 
 TPopupMenu::~TPopupMenu() {
-  auto& owners = Owners();
-  for (auto it = owners.begin(); it != owners.end();)
-    it = it->second == this ? owners.erase(it) : std::next(it);
-  if (GetPropW(impl_->window, kBackgroundMenu) == this) RemovePropW(impl_->window, kBackgroundMenu);
+  auto& menus = TMenuState::Windows()[impl_->window];
+  std::erase(menus, static_cast<TMenuState*>(impl_.get()));
+  if (menus.empty()) TMenuState::Windows().erase(impl_->window);
 }
 
 void TPopupMenu::Add(std::string_view caption, std::string_view shortCut, TNotifyEvent onClick) {
-  impl_->items.push_back(
-      {std::string(caption), std::string(shortCut), Parse(shortCut), std::move(onClick)});
+  std::wstring text = Widen(caption);
+  if (!shortCut.empty()) text += L'\t' + Widen(shortCut);
+  impl_->items.push_back({std::move(text), ParseShortCut(shortCut), std::move(onClick)});
 }
 
 void TPopupMenu::AttachTo(TControl& control) {
-  SetWindowSubclass(Hwnd(control), TPopupMenuAccess::EditProcedure, kSubclass,
-                    reinterpret_cast<DWORD_PTR>(this));
+  SetWindowSubclass(Hwnd(control), TMenuState::Subclass, 1,
+                    reinterpret_cast<DWORD_PTR>(static_cast<TMenuState*>(impl_.get())));
 }
 
 void TPopupMenu::AttachToBackground() {
-  SetPropW(impl_->window, kBackgroundMenu, this);
+  impl_->background = true;
 }
 
-bool ShowBackgroundMenu(HWND form, LPARAM at) {
-  auto* menu = static_cast<TPopupMenu*>(GetPropW(form, kBackgroundMenu));
-  if (menu == nullptr) return false;
-  TPopupMenuAccess::Track(*menu, form, {GET_X_LPARAM(at), GET_Y_LPARAM(at)}, CreatePopupMenu());
-  return true;
+bool RunShortcut(HWND window, const MSG& message) {
+  const auto found = TMenuState::Windows().find(window);
+  if (found == TMenuState::Windows().end()) return false;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  for (TMenuState* menu : found->second) {
+    for (std::size_t i = 0; i < menu->items.size(); ++i) {
+      const TShortCut& key = menu->items[i].shortCut;
+      if (key.key != 0 && key.key == message.wParam && key.ctrl == ctrl && key.shift == shift &&
+          key.alt == alt) {
+        menu->Run(i);
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
-bool RunShortCut(const MSG& message) {
-  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
-  if (message.hwnd == nullptr || BackgroundWorkRunning()) return false;
-  HWND root = GetAncestor(message.hwnd, GA_ROOT);
-  const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0,
-             alt = GetKeyState(VK_MENU) < 0;
-  const auto [first, last] = Owners().equal_range(root);
-  for (auto it = first; it != last; ++it)
-    if (TPopupMenuAccess::RunShortCut(*it->second, static_cast<UINT>(message.wParam), ctrl, shift,
-                                      alt))
-      return true;
+bool ShowBackgroundMenu(HWND window, LPARAM at) {
+  const auto found = TMenuState::Windows().find(window);
+  if (found == TMenuState::Windows().end()) return false;
+  for (TMenuState* menu : found->second) {
+    if (!menu->background) continue;
+    HMENU popup = CreatePopupMenu();
+    menu->AppendItems(popup);
+    const UINT command = TMenuState::Track(popup, window, at);
+    DestroyMenu(popup);
+    if (command >= kFirstCommand) menu->Run(command - kFirstCommand);
+    return true;
+  }
   return false;
 }

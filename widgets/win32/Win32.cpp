@@ -57,6 +57,18 @@ HFONT CreateFormFont(const std::wstring& face, int pixels) {
                      DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
+HFONT BoldFont(HFONT font) {
+  static std::vector<std::pair<HFONT, HFONT>> made;
+  for (const auto& [plain, bold] : made)
+    if (plain == font) return bold;
+  LOGFONTW description{};
+  GetObjectW(font, sizeof description, &description);
+  description.lfWeight = FW_BOLD;
+  HFONT bold = CreateFontIndirectW(&description);
+  made.emplace_back(font, bold);
+  return bold;
+}
+
 namespace {
 
 HWND mainWindow = nullptr;
@@ -72,7 +84,6 @@ bool IsPushButton(HWND window) {
 }  // namespace
 
 bool PreTranslate(MSG& message) {
-  if (RunShortCut(message)) return true;
   // Enter presses a focused button, as Space does; no button is the window's default.
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&
       GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
@@ -81,6 +92,7 @@ bool PreTranslate(MSG& message) {
   }
   if (message.hwnd == nullptr) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (message.message == WM_KEYDOWN && RunShortcut(root, message)) return true;
   return root != nullptr && IsDialogMessageW(root, &message);
 }
 

@@ -16,6 +16,7 @@
 #include "widgets/Placement.h"
 #include "widgets/TControl.h"
 #include "widgets/TForm.h"
+#include "widgets/TListView.h"
 #include "widgets/TRadioGroup.h"
 
 // An HWND travels through the toolkit-free headers as an opaque handle.
@@ -51,6 +52,9 @@ double FormScale(const TForm& form);
 // `text`'s size in `font`.
 SIZE TextExtent(HFONT font, std::string_view text);
 
+// The bold face of `font`, made once and kept for the program's life.
+HFONT BoldFont(HFONT font);
+
 // The label that names a field, for screen readers; nullptr when none does.
 void SetLabelOf(HWND field, HWND label);
 HWND LabelOf(HWND field);
@@ -59,17 +63,16 @@ HWND LabelOf(HWND field);
 // character set so that the Russian texts show in every locale.
 HFONT CreateFormFont(const std::wstring& face, int pixels);
 
+// What a list view's notice to its form asks for (WM_NOTIFY's result).
+LRESULT ListViewNotice(TListView& view, const NMHDR& notice);
+// A command of the form's popup menus for this key, run if there is one; true then.
+bool RunShortcut(HWND window, const MSG& message);
+// Shows the popup menu attached to `window`'s background, if there is one; true then.
+bool ShowBackgroundMenu(HWND window, LPARAM at);
+
 // Handles the keyboard as a dialog does (Tab, arrows, Enter on a focused button) for the
 // message's window; true when the message was used up.
 bool PreTranslate(MSG& message);
-
-// The form's list views report through it (WM_NOTIFY): a chosen row, the stressed rows' font.
-class TListView;
-bool ListViewNotify(TListView& view, const NMHDR& header, LRESULT& result);
-// The form's background menu, when it has one (WM_CONTEXTMENU at `at`, screen coordinates).
-bool ShowBackgroundMenu(HWND form, LPARAM at);
-// Runs the context-menu item whose shortcut the key message is; true when one ran.
-bool RunShortCut(const MSG& message);
 
 // The window dialogs of the program belong to: the active window of this thread, else the
 // main form's.

@@ -1,21 +1,20 @@
 #pragma once
 
-// The canvas on GDI: for the Win32 backend's own files and its tests only.
 #include "widgets/Canvas.h"
 #include "widgets/win32/Win32.h"
 
-// Draws on a device context in its pixels, with the system's colours and the given font. The
-// pen, brush and font it selects go back out when it does.
-class TWin32Canvas : public TCanvas {
+// The layer's canvas over a GDI device context, for one paint.
+class TGdiCanvas : public TCanvas {
  public:
-  TWin32Canvas(HDC dc, int width, int height, UINT dpi, HFONT font);
-  ~TWin32Canvas() override;
-  TWin32Canvas(const TWin32Canvas&) = delete;
-  TWin32Canvas& operator=(const TWin32Canvas&) = delete;
+  TGdiCanvas(HDC dc, SIZE size, UINT dpi, HFONT font);
+  ~TGdiCanvas() override;
+  TGdiCanvas(const TGdiCanvas&) = delete;
+  TGdiCanvas& operator=(const TGdiCanvas&) = delete;
 
-  double Width() const override { return width_; }
-  double Height() const override { return height_; }
+  double Width() const override { return size_.cx; }
+  double Height() const override { return size_.cy; }
   double PixelsPerInch() const override { return dpi_; }
+
   void SetPen(TColor color, double width, TPenStyle style) override;
   void SetBrush(TColor color) override;
   void SetNoBrush() override;
@@ -29,17 +28,14 @@ class TWin32Canvas : public TCanvas {
   void SetClip(const TRectF& rect) override;
   void ResetClip() override;
 
-  static COLORREF Color(TColor color);
-
  private:
-  void Select(HPEN pen);
-  void Select(HBRUSH brush);
+  void Select(HGDIOBJ pen, HGDIOBJ brush);
 
   HDC dc_;
-  int width_, height_;
+  SIZE size_;
   UINT dpi_;
-  HGDIOBJ oldPen_, oldBrush_, oldFont_;
+  int saved_;
+  COLORREF penColor_;
   HPEN pen_ = nullptr;
   HBRUSH brush_ = nullptr;
-  COLORREF textColor_;
 };
