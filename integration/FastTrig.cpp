@@ -217,23 +217,20 @@ TBase BaseOf(double x0) {
 // in one piece, scattered ones each on their own (a reduction apiece, still far below the exact
 // path's cost).
 [[gnu::always_inline]] inline bool Reducible(double x) {
-  return std::fabs(x) >= kLarge && std::fabs(x) < kUnreduced;
+  return (std::fabs(x) >= kLarge) & (std::fabs(x) < kUnreduced);
 }
 
 template <bool kFma>
 [[gnu::always_inline]] inline void Block(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift) {
   if (count <= 0) return;
-  // The usual block in one piece, checked without a branch per lane.
+  // A pass's block is monotone: its ends tell whether it goes in one piece. Any lane out of the
+  // origin's reach, in a block of any other order, is left undecided (Decide), never wrong.
   const TBase first = BaseOf(x[0]);
-  bool apart = false;
-  if (first.origin != 0.0) {
-    for (int i = 0; i < count; ++i) apart |= !Near(x[i], first);
-    if (!apart) return Lanes<kFma, true>(x, y, count, shift, first);
-  } else {
-    for (int i = 0; i < count; ++i) apart |= Reducible(x[i]);
-    if (!apart) return Lanes<kFma, false>(x, y, count, shift, first);
-  }
+  const double last = x[count - 1];
+  if (first.origin != 0.0 ? Near(last, first) : !Reducible(last))
+    return first.origin != 0.0 ? Lanes<kFma, true>(x, y, count, shift, first)
+                               : Lanes<kFma, false>(x, y, count, shift, first);
   for (int start = 0, end; start < count; start = end) {
     const TBase base = BaseOf(x[start]);
     end = start + 1;

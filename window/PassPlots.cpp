@@ -202,7 +202,8 @@ void DrawConvergence(TCanvas& canvas, const TPassRecord& record, int row) {
   canvas.Text({plot.left + kGap * s, y(record.accuracy) - kGap * s / 2}, "точность", TAlign::Start,
               TAlign::End);
 
-  // A change of 0 has no place on the scale: it sits hollow on the bottom edge.
+  // A change of 0 has no place on the scale: it sits hollow on the bottom edge; one beyond the
+  // double range (an overflowing sum) hollow on the top edge.
   std::vector<TPointF> points;
   canvas.SetPen(TColor::WindowText, 1.5 * s);
   for (std::size_t i = 0; i < n; ++i) {
@@ -221,7 +222,8 @@ void DrawConvergence(TCanvas& canvas, const TPassRecord& record, int row) {
     const bool onScale = change > 0 && std::isfinite(change);
     const bool chosen = static_cast<int>(i) == row;
     const double r = (chosen ? 2 : 1) * kMarker * s;
-    const TPointF at{K(static_cast<double>(i) + 1), onScale ? y(change) : plot.bottom};
+    const double edge = change == 0 ? plot.bottom : plot.top;
+    const TPointF at{K(static_cast<double>(i) + 1), onScale ? y(change) : edge};
     canvas.SetPen(chosen ? TColor::Highlight : TColor::WindowText, s);
     if (onScale)
       canvas.SetBrush(chosen ? TColor::Highlight : TColor::WindowText);

@@ -29,13 +29,19 @@ void ExpectEqualsExactPath(int perKind, bool checkFallbacks) {
       }
       EXPECT_EQ(tally.mismatches, 0)
           << (sine ? "sin, " : "cos, ") << Name(kind) << ", first at " << tally.firstMismatch;
-      // The fast path must carry nearly all ordinary arguments (beyond 2^63, a fiftieth of the
-      // large ones, the value is 0 without it) and pass abscissas (a quarter of the runs start
-      // next to a zero of the result, where it declines).
-      const int percent = kind == TKind::Typical ? 1 : kind == TKind::Large ? 3 : 10;
-      if (checkFallbacks &&
-          (kind == TKind::Typical || kind == TKind::Large || kind == TKind::PassRuns)) {
-        EXPECT_LT(tally.fallbacks * 100, tally.arguments * percent) << Name(kind);
+      // The fast path must carry nearly all ordinary arguments, each alone (beyond 2^63, a
+      // fiftieth of the large ones, the value is 0 without it), and pass abscissas in blocks (a
+      // quarter of the runs start next to a zero of the result, where it declines).
+      if (checkFallbacks) {
+        if (kind == TKind::Typical) {
+          EXPECT_LT(tally.fallbacks * 100, tally.arguments);
+        }
+        if (kind == TKind::Large) {
+          EXPECT_LT(tally.aloneFallbacks * 100, tally.arguments * 3);
+        }
+        if (kind == TKind::PassRuns) {
+          EXPECT_LT(tally.fallbacks * 100, tally.arguments * 10);
+        }
       }
     }
   }

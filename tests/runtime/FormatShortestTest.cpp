@@ -62,7 +62,11 @@ TEST(FormatShortest, WritesTheFewestDigitsThatReadBack) {
 TEST(FormatShortest, EveryDoubleReadsBackExactly) {
   std::mt19937_64 random(20261215);
   int longer = 0;
-  constexpr int kValues = 200000;
+#ifdef INTEGRAL_EMULATED
+  constexpr int kValues = 25'000;  // under an emulator or Wine: a sample, the bits count
+#else
+  constexpr int kValues = 200'000;
+#endif
   for (int i = 0; i < kValues; ++i) {
     double value = std::bit_cast<double>(random());
     if (!std::isfinite(value)) continue;

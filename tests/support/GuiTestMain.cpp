@@ -12,7 +12,18 @@
 #include <QTimer>
 
 #include "GuiTest.h"
+#include "support/GuiDriver.h"
 #include "widgets/qt/QtStart.h"
+
+namespace {
+
+bool watched = true;
+
+}  // namespace
+
+void gui::WatchForStrayDialogs(bool on) {
+  watched = on;
+}
 
 QString SaveScreenshot(QWidget* widget, const QString& name) {
   const QString path = QDir::current().absoluteFilePath(name + ".png");
@@ -52,6 +63,7 @@ int main(int argc, char** argv) {
 
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, [] {
+    if (!watched) return;
     // A progress dialog goes away by itself when its work ends.
     QWidget* modal = StrayDialog();
     if (modal == nullptr) return;

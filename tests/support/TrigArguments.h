@@ -174,11 +174,13 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
 
 struct TTally {
   std::int64_t arguments = 0, fallbacks = 0, mismatches = 0;
+  std::int64_t aloneFallbacks = 0;  // of the fast path on each argument alone
   double firstMismatch = 0.0;
   void Add(const TTally& o) {
     if (mismatches == 0 && o.mismatches != 0) firstMismatch = o.firstMismatch;
     arguments += o.arguments;
     fallbacks += o.fallbacks;
+    aloneFallbacks += o.aloneFallbacks;
     mismatches += o.mismatches;
   }
 };
@@ -201,6 +203,7 @@ inline void Check(bool sine, const double* x, const double* want, int n, TTally&
     (sine ? SineBlockFastOnly : CosineBlockFastOnly)(&x[k], &alone, 1);
     const bool fellBack = std::isnan(fast[k]);
     tally.fallbacks += fellBack;
+    tally.aloneFallbacks += std::isnan(alone);
     if ((!fellBack && !SameBits(fast[k], want[k])) || !SameBits(full[k], want[k]) ||
         (!std::isnan(alone) && !SameBits(alone, want[k]))) {
       if (tally.mismatches++ == 0) tally.firstMismatch = x[k];

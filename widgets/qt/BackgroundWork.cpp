@@ -20,12 +20,7 @@
 
 namespace {
 
-// Work that ends this soon is waited for without an event loop: it looks as it always did.
-constexpr auto kQuickWork = std::chrono::milliseconds(50);
-constexpr int kTickMs = 10;  // how soon the end of the work is noticed
-constexpr qint64 kShowAfterMs = 500;
-constexpr qint64 kUpdateEveryMs = 100;
-constexpr int kSteps = 1000;
+using namespace background;
 
 bool running = false;  // touched on the window's thread only
 

@@ -1,0 +1,251 @@
+// The layer as the window uses it, one source for every backend: the title rule, the error
+// box's text and its reach, the layout loader's checks, the radio group, the placement rule and
+// the test main's watchdog.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "TestForm.h"
+#include "runtime/Exceptions.h"
+#include "support/DialogLog.h"
+#include "support/GuiDriver.h"
+#include "widgets/Anchors.h"
+#include "widgets/Placement.h"
+#include "widgets/TApplication.h"
+
+TEST(ApplicationTitle, FromProgramPath) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"/work/build/window/integral", "integral"}, {"integral", "integral"},
+      {"/opt/Calc/INTEGRAL.BIN", "Integral"},      {"/a.b/Integral.v2.exe", "Integral"},
+      {"/usr/bin/ИнтеГРАЛ", "Интеграл"},           {"/usr/bin/ЁЖИК", "Ёжик"},
+  };
+  for (const auto& [path, title] : rows) EXPECT_EQ(TitleFromProgramPath(path), title) << path;
+}
+
+TEST(ErrorBox, FullStopAddedOnlyAfterCharactersThatSortAfterIt) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Invalid floating point operation", "Invalid floating point operation."},
+      {"Ends in 7", "Ends in 7."},
+      {"Already ends.", "Already ends."},
+      {"In brackets (x)", "In brackets (x)"},
+      {"Точность должна быть больше нуля", "Точность должна быть больше нуля."},
+      {"'' is not a valid floating point value", "'' is not a valid floating point value."},
+      {"Ends in a comma,", "Ends in a comma,"},
+      {"", ""},
+  };
+  for (const auto& [message, shown] : rows) EXPECT_EQ(ErrorBoxText(message), shown) << message;
+}
+
+TEST(RadioGroup, ItemIndexFollowsTheCheckedItemAndMinusOneUnchecksAll) {
+  TTestForm form;
+  form.Show();
+  gui::Wait(20);
+  TRadioGroup& group = *form.Group1;
+  EXPECT_EQ(group.Items(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(group.ItemIndex(), -1);
+  group.SetItemIndex(2);
+  EXPECT_EQ(group.ItemIndex(), 2);
+  gui::Choose(group, 0);
+  EXPECT_EQ(group.ItemIndex(), 0);
+  EXPECT_FALSE(gui::Checked(group, 2));
+  group.SetItemIndex(-1);
+  EXPECT_EQ(group.ItemIndex(), -1);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(gui::Checked(group, i)) << i;
+  // Still exclusive afterwards.
+  group.SetItemIndex(1);
+  gui::Choose(group, 2);
+  EXPECT_EQ(group.ItemIndex(), 2);
+  EXPECT_FALSE(gui::Checked(group, 1));
+  EXPECT_THROW(group.SetItemIndex(3), std::out_of_range);
+  EXPECT_THROW(group.SetItemIndex(-2), std::out_of_range);
+  EXPECT_EQ(group.ItemIndex(), 2);
+}
+
+TEST(Layout, MistakesStopTheFormWithAClearMessage) {
+  struct Row {
+    const char* what;
+    std::string layout;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"unknown class", Replaced(R"("Class": "TEdit")", R"("Class": "TMemo")"),
+       "layout test layout: control 'Edit1': unknown class 'TMemo'"},
+      {"unknown control", Replaced(R"("Name": "Edit1")", R"("Name": "Edit9")"),
+       "layout test layout: control 'Edit9': unknown control"},
+      {"unknown handler", Replaced(R"("OnClick": "Button1Click")", R"("OnClick": "Button9Click")"),
+       "layout test layout: control 'Button1': unknown handler 'Button9Click' for OnClick"},
+      {"class of another field", Replaced(R"("Class": "TButton")", R"("Class": "TEdit")"),
+       "control 'Button1': is a TEdit in the layout but a TButton in the form"},
+      {"property the class lacks", Replaced(R"("Caption": "Go")", R"("Text": "Go")"),
+       "control 'Button1': unknown property 'Text'"},
+      {"misspelt property", Replaced(R"("Top": 8, "Width": 65)", R"("Top": 8, "Widht": 65)"),
+       "control 'Edit1': unknown property 'Widht'"},
+      {"shared tab order", Replaced(R"("TabOrder": 1)", R"("TabOrder": 0)"),
+       "control 'Group1': tab order 0 is negative or taken"},
+      {"fraction", Replaced(R"("Width": 75)", R"("Width": 75.5)"),
+       "control 'Button1': 'Width' must be a whole number"},
+      {"text for a number", Replaced(R"("Left": 150)", R"("Left": "150")"),
+       "control 'Button1': 'Left' must be a whole number"},
+      {"items not texts", Replaced(R"(["a", "b", "c"])", R"(["a", 2])"),
+       "control 'Group1': 'Items' must be a list of texts"},
+      {"unknown anchor", Replaced(R"("TabOrder": 2,)", R"("TabOrder": 2, "Anchors": ["akUp"],)"),
+       "control 'Button1': unknown anchor 'akUp'"},
+      {"not JSON", "{", "layout test layout: not JSON"},
+      {"not an object", "[]", "layout test layout: not a JSON object"},
+  };
+  for (const Row& row : rows) {
+    try {
+      TTestForm form(row.layout);
+      ADD_FAILURE() << row.what << ": accepted";
+    } catch (const ELayoutError& e) {
+      EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos)
+          << row.what << ": " << e.what();
+    }
+  }
+}
+
+TEST(Layout, EveryFieldNeedsItsControl) {
+  std::string layout(TTestForm::kGoodLayout);
+  const std::size_t edit = layout.find(R"({"Name": "Edit1")");
+  layout.erase(edit, layout.find(R"({"Name": "Group1")") - edit);
+  EXPECT_THROW(
+      {
+        try {
+          TTestForm form(layout);
+        } catch (const ELayoutError& e) {
+          EXPECT_STREQ(e.what(), "layout test layout: the form's field 'Edit1' has no control");
+          throw;
+        }
+      },
+      ELayoutError);
+}
+
+namespace {
+
+class TBadForm : public TTestForm {
+ public:
+  TBadForm() : TTestForm(Replaced(R"("Class": "TEdit")", R"("Class": "TMemo")")) {}
+};
+
+void StartWithBadForm() {
+  int argc = 1;
+  char name[] = "integral";
+  char* argv[] = {name, nullptr};
+  TApplication application(argc, argv);
+  TBadForm* form = nullptr;
+  application.CreateForm(form);
+}
+
+}  // namespace
+
+TEST(LayoutDeathTest, BadLayoutStopsStartUpWithTheReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      StartWithBadForm(),
+      "cannot create the window: layout test layout: control 'Edit1': unknown class 'TMemo'");
+}
+
+// What escapes a handler reaches the error box with the application title; the form stays.
+TEST(ErrorBox, ShowsWhatEscapesAHandler) {
+  struct Row {
+    const char* what;
+    std::function<void()> raise;
+    const char* text;  // nullptr: no box at all
+  };
+  const Row rows[] = {
+      {"letter", [] { throw EInvalidOp(); }, "Invalid floating point operation."},
+      {"digit", [] { throw Exception("Pass 31"); }, "Pass 31."},
+      {"full stop", [] { throw Exception("Done."); }, "Done."},
+      {"bracket", [] { throw Exception("Bad value (x)"); }, "Bad value (x)"},
+      {"Cyrillic", [] { throw Exception("Заданная точность недостижима"); },
+       "Заданная точность недостижима."},
+      {"standard exception", [] { throw std::runtime_error("disk full"); }, "disk full."},
+      {"out of memory", [] { throw std::bad_alloc(); }, "Out of memory."},
+      {"anything else", [] { throw 42; }, "Unknown error."},
+      {"abort", [] { throw EAbort(); }, nullptr},
+  };
+  TTestForm form;
+  form.Show();
+  gui::Wait(20);
+  for (const Row& row : rows) {
+    DialogLog log;
+    form.action = row.raise;
+    const int clicks = form.clicks;
+    gui::Click(*form.Button1);
+    EXPECT_EQ(form.clicks, clicks + 1) << row.what;
+    if (row.text == nullptr) {
+      EXPECT_TRUE(log.dialogs.empty()) << row.what;
+      continue;
+    }
+    ASSERT_EQ(log.dialogs.size(), 1u) << row.what;
+    EXPECT_EQ(log.dialogs[0].caption, TApplication::Title()) << row.what;
+    EXPECT_EQ(log.dialogs[0].text, row.text) << row.what;
+    EXPECT_EQ(log.dialogs[0].icon, TDialogIcon::Error) << row.what;
+  }
+  // Usable afterwards: typing and pressing still work.
+  DialogLog log;
+  form.action = nullptr;
+  gui::Type(*form.Edit1, "12");
+  EXPECT_EQ(form.Edit1->Text(), "12");
+  gui::PressEnter(*form.Button1);
+  gui::Click(*form.Button1);
+  EXPECT_EQ(form.clicks, static_cast<int>(std::size(rows)) + 2);
+  EXPECT_TRUE(gui::Visible(form));
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+// A window whose designed place runs off the screen moves just enough to fit, never above or
+// left of the screen; one that fits stays exactly where it was designed to be.
+TEST(Placement, AWindowThatDoesNotFitMovesJustEnough) {
+  const TRect screen{0, 0, 1280, 1024};
+  const TRect belowPanel{0, 30, 1280, 994};  // a panel along the top edge
+  const struct {
+    const char* what;
+    TRect window, area, placed;
+  } rows[] = {
+      {"fits: exactly the designed place", {177, 261, 696, 480}, screen, {177, 261, 696, 480}},
+      {"touches the far corner", {584, 544, 696, 480}, screen, {584, 544, 696, 480}},
+      {"past the right edge", {700, 261, 696, 480}, screen, {584, 261, 696, 480}},
+      {"past the bottom edge", {177, 600, 696, 480}, screen, {177, 544, 696, 480}},
+      {"wider and taller than the screen", {177, 261, 1392, 1100}, screen, {0, 0, 1392, 1100}},
+      {"double scale", {177, 261, 1392, 960}, screen, {0, 64, 1392, 960}},
+      {"left of and above the area", {-50, 10, 696, 480}, belowPanel, {0, 30, 696, 480}},
+      {"taller than the area below a panel",
+       {177, 261, 696, 1000},
+       belowPanel,
+       {177, 30, 696, 1000}},
+      {"on a second screen", {1500, 900, 696, 480}, {1280, 0, 1920, 1080}, {1500, 600, 696, 480}},
+  };
+  for (const auto& row : rows) {
+    const TRect placed = FitOnto(row.window, row.area);
+    EXPECT_EQ(placed, row.placed) << row.what << ": " << placed.left << ", " << placed.top;
+  }
+}
+
+// A window beside another: on its right where the screen has room, else on its left, never off
+// the screen's edges.
+TEST(Placement, BesideAnotherWindow) {
+  const TBounds area{0, 0, 1920, 1040};
+  const struct {
+    const char* what;
+    TBounds owner;
+    int width, height;
+    TBounds placed;
+  } rows[] = {
+      {"room on the right", {100, 200, 700, 480}, 1000, 600, {808, 200, 1000, 600}},
+      {"room on the left only", {1000, 200, 700, 480}, 900, 600, {92, 200, 900, 600}},
+      {"room on neither side", {500, 200, 700, 480}, 1000, 600, {0, 200, 1000, 600}},
+      {"too low: raised", {100, 700, 700, 480}, 1000, 600, {808, 440, 1000, 600}},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(PlaceBeside(row.owner, row.width, row.height, area), row.placed) << row.what;
+}
+
+// The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.
+TEST(GuiTestWatchdog, FailsOnAStrayDialogInsteadOfWaiting) {
+  const std::string expected = "unexpected modal dialog \"" + TApplication::Title() + "\": stray";
+  EXPECT_NONFATAL_FAILURE(ShowMessage("stray"), expected);
+  EXPECT_FALSE(gui::ActiveDialog().has_value());
+}

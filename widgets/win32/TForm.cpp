@@ -1,0 +1,317 @@
+#include "widgets/TForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "widgets/BackgroundWork.h"
+#include "widgets/FormatSettings.h"
+#include "widgets/Placement.h"
+#include "widgets/TApplication.h"
+#include "widgets/TButton.h"
+#include "widgets/TLabel.h"
+#include "widgets/TListView.h"
+#include "widgets/TRadioGroup.h"
+#include "widgets/win32/Win32.h"
+
+void StopBackgroundWork();  // BackgroundWork.cpp
+
+namespace {
+
+constexpr const wchar_t* kLabelProperty = L"integral.label";
+
+}  // namespace
+
+class TForm::TNativeForm {
+ public:
+  // `owner`, when given, keeps this window in front of it and takes it along.
+  TNativeForm(TForm& form, HWND owner) : owned(owner != nullptr), form_(form) {
+    Register();
+    window = CreateWindowExW(0, kClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                             GetModuleHandleW(nullptr), this);
+  }
+  ~TNativeForm() {
+    if (window != nullptr) DestroyWindow(window);
+    if (font != nullptr) DeleteObject(font);
+  }
+  TNativeForm(const TNativeForm&) = delete;
+  TNativeForm& operator=(const TNativeForm&) = delete;
+
+  void SetFont(std::wstring face, int pixels) {
+    HFONT created = CreateFormFont(face, pixels);
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
+    if (font != nullptr) DeleteObject(font);
+    font = created;
+    face_ = std::move(face);
+    fontPixels = pixels;
+  }
+
+  HWND window = nullptr;
+  const bool owned;
+  HFONT font = nullptr;
+  int fontPixels = 11;
+  double scale = 1.0;
+  UINT dpi = 96;
+  bool placed = false;
+  POINT designedPlace{0, 0};
+
+ private:
+  static constexpr const wchar_t* kClass = L"TForm";
+
+  static void Register() {
+    static const bool registered = [] {
+      WNDCLASSEXW info{};
+      info.cbSize = sizeof info;
+      info.lpfnWndProc = Procedure;
+      info.hInstance = GetModuleHandleW(nullptr);
+      info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+      info.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+      // The program's icon is the first in its resources; the system's otherwise.
+      info.hIcon = LoadIconW(info.hInstance, MAKEINTRESOURCEW(1));
+      if (info.hIcon == nullptr) info.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+      info.lpszClassName = kClass;
+      return RegisterClassExW(&info) != 0;
+    }();
+    (void)registered;
+  }
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* self =
+          static_cast<TNativeForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+      self->window = window;
+    }
+    auto* self = reinterpret_cast<TNativeForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    // No exception crosses the window procedure.
+    try {
+      LRESULT result = 0;
+      if (self->Handle(message, wParam, lParam, result)) return result;
+    } catch (...) {
+      TApplication::HandleException();
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+      case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+          auto* control = reinterpret_cast<TControl*>(
+              GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_USERDATA));
+          // A screen reader's press can reach a button while its window takes no input.
+          if (auto* button = dynamic_cast<TButton*>(control); button && !BackgroundWorkRunning())
+            CallEvent(button->OnClick, button);
+          return true;
+        }
+        return false;
+      case WM_CLOSE:
+        ShowWindow(window, SW_HIDE);
+        // Closing a window that belongs to another ends nothing.
+        if (!owned) StopBackgroundWork();
+        CallEvent(
+            [this](TObject*) {
+              if (form_.OnClosed) form_.OnClosed();
+            },
+            &form_);
+        return true;
+      case WM_ACTIVATE:
+        // As a dialog does: the focus leaves with the window and comes back to where it was.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          HWND focus = GetFocus();
+          if (focus != nullptr && IsChild(window, focus)) lastFocus_ = focus;
+        } else if (!HIWORD(wParam)) {
+          HWND focus = lastFocus_ != nullptr && IsWindow(lastFocus_)
+                           ? lastFocus_
+                           : GetNextDlgTabItem(window, nullptr, FALSE);
+          if (focus != nullptr) SetFocus(focus);
+        }
+        return true;
+      case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) form_.ApplyAnchors({LOWORD(lParam), HIWORD(lParam)});
+        return false;
+      case WM_NOTIFY: {
+        const auto& notice = *reinterpret_cast<const NMHDR*>(lParam);
+        auto* control =
+            reinterpret_cast<TControl*>(GetWindowLongPtrW(notice.hwndFrom, GWLP_USERDATA));
+        if (auto* list = dynamic_cast<TListView*>(control)) {
+          result = ListViewNotice(*list, notice);
+          return true;
+        }
+        return false;
+      }
+      case WM_CONTEXTMENU:
+        return reinterpret_cast<HWND>(wParam) == window && ShowBackgroundMenu(window, lParam);
+      case WM_GETFONT:
+        result = reinterpret_cast<LRESULT>(font);
+        return true;
+      case WM_SETTINGCHANGE:
+        ReadFormatSettings();
+        return false;
+      case WM_DPICHANGED:
+        Rescale(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Everything in proportion to the new dpi; the system suggests the window's new place.
+  void Rescale(UINT newDpi, const RECT& suggested) {
+    const double ratio = static_cast<double>(newDpi) / dpi;
+    dpi = newDpi;
+    scale *= ratio;
+    SetFont(face_, std::max(1, static_cast<int>(std::lround(fontPixels * ratio))));
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT place;
+      GetWindowRect(child, &place);
+      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+      const auto at = [ratio](LONG v) { return static_cast<int>(std::lround(v * ratio)); };
+      SetWindowPos(child, nullptr, at(place.left), at(place.top), at(place.right - place.left),
+                   at(place.bottom - place.top), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    form_.outerSize_ = {suggested.right - suggested.left, suggested.bottom - suggested.top};
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, form_.outerSize_.width,
+                 form_.outerSize_.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Labels fit their text in the new font.
+    for (const auto& control : form_.controls_)
+      if (auto* label = dynamic_cast<TLabel*>(control.get())) label->SetCaption(label->Caption());
+  }
+
+  TForm& form_;
+  std::wstring face_ = L"MS Sans Serif";
+  HWND lastFocus_ = nullptr;
+};
+
+TForm::TForm() : native_(std::make_unique<TNativeForm>(*this, nullptr)) {}
+
+TForm::TForm(TForm& owner) : native_(std::make_unique<TNativeForm>(*this, Hwnd(owner))) {}
+
+// The controls' windows are children of the form's and go with it.
+TForm::~TForm() {
+  controls_.clear();
+}
+
+TNativeHandle* TForm::Handle() const {
+  return ToHandle(native_->window);
+}
+
+std::string TForm::Caption() const {
+  return WindowText(native_->window);
+}
+
+void TForm::SetCaption(std::string_view caption) {
+  SetWindowText(native_->window, caption);
+}
+
+void TForm::Show() {
+  if (!native_->placed) {
+    // The designed place, or as near to it as keeps the whole window on the screen.
+    native_->placed = true;
+    const RECT work = WorkAreaOf(native_->window);
+    const TRect place = FitOnto(
+        {native_->designedPlace.x, native_->designedPlace.y, outerSize_.width, outerSize_.height},
+        ToRect(work));
+    SetWindowPos(native_->window, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(native_->window, SW_SHOW);
+  SetForegroundWindow(native_->window);
+}
+
+void TForm::ShowBeside(const TForm& other) {
+  if (!IsWindowVisible(native_->window)) {
+    native_->placed = true;
+    RECT beside;
+    GetWindowRect(other.native_->window, &beside);
+    const RECT work = WorkAreaOf(other.native_->window);
+    const TBounds place = PlaceBeside(
+        {beside.left, beside.top, beside.right - beside.left, beside.bottom - beside.top},
+        outerSize_.width, outerSize_.height,
+        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(native_->window, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(native_->window, SW_SHOW);
+  }
+  SetForegroundWindow(native_->window);
+}
+
+bool TForm::Visible() const {
+  return IsWindowVisible(native_->window) != FALSE;
+}
+
+void TForm::Close() {
+  SendMessageW(native_->window, WM_CLOSE, 0, 0);
+}
+
+double TForm::DesignScale(int left, int top, int designDpi) const {
+  // Placed there, the window takes that monitor's dpi.
+  MoveWindow(native_->window, left, top, 1, 1, FALSE);
+  native_->dpi = DpiOf(native_->window);
+  native_->scale = static_cast<double>(native_->dpi) / designDpi;
+  return native_->scale;
+}
+
+void TForm::SetFont(const std::string& name, int pixelHeight) {
+  native_->SetFont(Widen(name), pixelHeight);
+}
+
+void TForm::Place(int left, int top, TSize outer) {
+  native_->designedPlace = {left, top};
+  SetWindowPos(native_->window, nullptr, left, top, outer.width, outer.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Tab follows the z-order, and a screen reader names a field after the static text just
+// before it: each label goes right before its field, a group's frame before its items.
+void TForm::SetTabOrder(const std::vector<TControl*>& chain) {
+  std::vector<HWND> order;
+  for (TControl* control : chain) {
+    if (HWND label = LabelOf(Hwnd(*control))) order.push_back(label);
+    order.push_back(Hwnd(*control));
+    if (auto* group = dynamic_cast<TRadioGroup*>(control))
+      for (int i = 0; i < group->ItemCount(); ++i) order.push_back(ItemHwnd(*group, i));
+  }
+  HWND after = HWND_TOP;
+  for (HWND window : order) {
+    SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = window;
+  }
+}
+
+HWND CreateChild(TForm& form, const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+  static int nextId = 100;
+  HWND child = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                               Hwnd(form), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
+                               GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont(form)), FALSE);
+  return child;
+}
+
+HFONT FormFont(const TForm& form) {
+  return reinterpret_cast<HFONT>(SendMessageW(Hwnd(form), WM_GETFONT, 0, 0));
+}
+
+int FontPixels(const TForm& form) {
+  LOGFONTW font{};
+  GetObjectW(FormFont(form), sizeof font, &font);
+  return std::abs(static_cast<int>(font.lfHeight));
+}
+
+double FormScale(const TForm& form) {
+  return static_cast<double>(GetDpiForWindow(Hwnd(form))) / 96.0;
+}
+
+void SetLabelOf(HWND field, HWND label) {
+  SetPropW(field, kLabelProperty, label);
+}
+
+HWND LabelOf(HWND field) {
+  return static_cast<HWND>(GetPropW(field, kLabelProperty));
+}

@@ -1,0 +1,98 @@
+#include "widgets/TPaintBox.h"
+
+#include "widgets/win32/GdiCanvas.h"
+#include "widgets/win32/Win32.h"
+
+namespace {
+
+constexpr const wchar_t* kDescription = L"integral.description";
+
+}  // namespace
+
+// The window class of paint boxes: each paint draws into a bitmap first, so nothing flickers.
+class TPaintBox::TPaintWidget {
+ public:
+  static HWND Create(TPaintBox& box, TForm& parent) {
+    static const bool registered = [] {
+      WNDCLASSEXW info{};
+      info.cbSize = sizeof info;
+      info.lpfnWndProc = Procedure;
+      info.hInstance = GetModuleHandleW(nullptr);
+      info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+      info.lpszClassName = L"TPaintBox";
+      return RegisterClassExW(&info) != 0;
+    }();
+    (void)registered;
+    HWND window = CreateChild(parent, L"TPaintBox", 0);
+    SetPropW(window, L"integral.box", &box);
+    return window;
+  }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = static_cast<TPaintBox*>(GetPropW(window, L"integral.box"));
+    switch (message) {
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        FillRect(memory, &client, GetSysColorBrush(COLOR_WINDOW));
+        if (box != nullptr) {
+          auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+          TGdiCanvas canvas(memory, {client.right, client.bottom}, DpiOf(window), font);
+          box->canvas_ = &canvas;
+          CallEvent(box->OnPaint, box);
+          box->canvas_ = nullptr;
+        }
+        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        EndPaint(window, &paint);
+        return 0;
+      }
+      case WM_SETFONT:
+        SetPropW(window, L"integral.font", reinterpret_cast<HANDLE>(wParam));
+        return 0;
+      case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(GetPropW(window, L"integral.font"));
+      case WM_NCDESTROY:
+        delete static_cast<std::string*>(GetPropW(window, kDescription));
+        RemovePropW(window, kDescription);
+        RemovePropW(window, L"integral.box");
+        RemovePropW(window, L"integral.font");
+        break;
+      default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+};
+
+TPaintBox::TPaintBox(std::string name, TForm& parent)
+    : TControl(std::move(name), ToHandle(TPaintWidget::Create(*this, parent))) {}
+
+void TPaintBox::Invalidate() {
+  InvalidateRect(Hwnd(*this), nullptr, FALSE);
+}
+
+// Screen readers take a custom window's name from its text.
+void TPaintBox::SetAccessibleName(std::string_view name) {
+  SetWindowText(Hwnd(*this), name);
+}
+
+void TPaintBox::SetAccessibleDescription(std::string_view description) {
+  delete static_cast<std::string*>(GetPropW(Hwnd(*this), kDescription));
+  SetPropW(Hwnd(*this), kDescription, new std::string(description));
+}
+
+std::string TPaintBox::AccessibleDescription() const {
+  const auto* description = static_cast<std::string*>(GetPropW(Hwnd(*this), kDescription));
+  return description != nullptr ? *description : std::string();
+}

@@ -1,0 +1,154 @@
+#include "widgets/win32/Win32.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "widgets/Backend.h"
+
+std::wstring Widen(std::string_view text) {
+  if (text.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
+                      nullptr, nullptr);
+  return narrow;
+}
+
+std::string WindowText(HWND window) {
+  const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied));
+  return Narrow(text);
+}
+
+void SetWindowText(HWND window, std::string_view text) {
+  const std::wstring wide = Widen(text);
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+SIZE TextExtent(HFONT font, std::string_view text) {
+  const std::wstring wide = Widen(text);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  // As a static control draws it, overhangs included.
+  RECT bounds{0, 0, 0, 0};
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+HFONT CreateFormFont(const std::wstring& face, int pixels) {
+  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, face.c_str());
+}
+
+HFONT BoldFont(HFONT font) {
+  static std::vector<std::pair<HFONT, HFONT>> made;
+  for (const auto& [plain, bold] : made)
+    if (plain == font) return bold;
+  LOGFONTW description{};
+  GetObjectW(font, sizeof description, &description);
+  description.lfWeight = FW_BOLD;
+  HFONT bold = CreateFontIndirectW(&description);
+  made.emplace_back(font, bold);
+  return bold;
+}
+
+namespace {
+
+HWND mainWindow = nullptr;
+
+bool IsPushButton(HWND window) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (lstrcmpiW(name, L"Button") != 0) return false;
+  const LONG_PTR type = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+}  // namespace
+
+bool PreTranslate(MSG& message) {
+  // Enter presses a focused button, as Space does; no button is the window's default.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd) &&
+      GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+    SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+    return true;
+  }
+  if (message.hwnd == nullptr) return false;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (message.message == WM_KEYDOWN && RunShortcut(root, message)) return true;
+  return root != nullptr && IsDialogMessageW(root, &message);
+}
+
+void SetMainWindow(HWND window) {
+  mainWindow = window;
+}
+
+HWND DialogOwner() {
+  HWND active = GetActiveWindow();
+  if (active != nullptr && IsWindowEnabled(active)) return active;
+  if (mainWindow != nullptr && IsWindowVisible(mainWindow)) return mainWindow;
+  return active;
+}
+
+RECT WorkAreaOf(HWND window) {
+  HMONITOR monitor = window != nullptr ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                       : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  return info.rcWork;
+}
+
+UINT DpiOf(HWND window) {
+  if (window != nullptr) return GetDpiForWindow(window);
+  UINT x = 96;
+  UINT y = 96;
+  if (FAILED(GetDpiForMonitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY),
+                              MDT_EFFECTIVE_DPI, &x, &y)))
+    return 96;
+  return y;
+}
+
+TRect CentredOnto(SIZE size, const RECT& area) {
+  return FitOnto(CentredOn(size.cx, size.cy, ToRect(area)), ToRect(area));
+}
+
+std::string LowerCase(std::string_view text) {
+  std::wstring wide = Widen(text);
+  if (wide.empty()) return {};
+  const int size = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.c_str(),
+                                 static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr, 0);
+  std::wstring lower(static_cast<std::size_t>(size), L'\0');
+  LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.c_str(), static_cast<int>(wide.size()),
+                lower.data(), size, nullptr, nullptr, 0);
+  return Narrow(lower);
+}
+
+std::string ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return Narrow(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
