@@ -17,6 +17,8 @@ constexpr int kTickMs = 10;  // how soon the end of the work is noticed
 constexpr int kShowAfterMs = 500;
 constexpr int kUpdateEveryMs = 100;
 constexpr int kSteps = 1000;  // of the progress bar
+// Runs a window's update during the work; what escapes it goes to the default error report.
+void CallUpdate(const std::function<void()>& update) noexcept;
 }  // namespace background
 
 // Runs `work` on a thread of its own from construction on. Whatever happens on the window's

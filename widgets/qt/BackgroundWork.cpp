@@ -112,11 +112,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
       const qint64 now = clock.elapsed();
       if (update && now - lastShown >= kUpdateEveryMs) {
         lastShown = now;
-        try {
-          update();
-        } catch (...) {
-          TApplication::HandleException();
-        }
+        CallUpdate(update);
       }
       if (worker.Stopped() || now < kShowAfterMs) return;
       if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) return;

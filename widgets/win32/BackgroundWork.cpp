@@ -140,11 +140,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
       const ULONGLONG now = GetTickCount64() - start;
       if (update && now - lastShown >= kUpdateEveryMs) {
         lastShown = now;
-        try {
-          update();
-        } catch (...) {
-          TApplication::HandleException();
-        }
+        CallUpdate(update);
       }
       if (worker.Stopped() || now < kShowAfterMs) continue;
       if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) continue;

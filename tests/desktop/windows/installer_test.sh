@@ -63,13 +63,14 @@ check_mode() {
 
   echo "== start the installed program"
   # Its output goes to a file: a program left running must not hold CTest's pipe open.
-  win "$exe" >"$scratch/program.log" 2>&1 &
+  win "$location\\integral.exe" >"$scratch/program.log" 2>&1 &
   local program=$!
   trap 'win taskkill /f /im integral.exe >/dev/null 2>&1 || true' EXIT
-  win "$finder" --timeout-ms 30000 || fail "no window appeared"
+  win "$finder" "$location\\integral.exe" --timeout-ms 30000 || fail "no window appeared"
   sleep 2
   kill -0 $program 2>/dev/null || fail "the program ended by itself"
-  win "$finder" --close --timeout-ms 5000 || fail "the window went away by itself"
+  win "$finder" "$location\\integral.exe" --close --timeout-ms 5000 ||
+    fail "the window went away by itself"
   local status=0
   wait $program || status=$?
   ((status == 0)) || fail "the program ended with status $status when closed"
