@@ -24,22 +24,12 @@ void Place(int designStart, int designExtent, bool start, bool end, int designSi
 
 }  // namespace
 
-TBounds AnchoredBounds(const TBounds& design, TAnchors anchors, int designWidth, int designHeight,
-                       int width, int height) {
-  TBounds placed;
+TRect AnchoredBounds(const TRect& design, TAnchors anchors, int designWidth, int designHeight,
+                     int width, int height) {
+  TRect placed;
   Place(design.left, design.width, anchors.left, anchors.right, designWidth, width, placed.left,
         placed.width);
   Place(design.top, design.height, anchors.top, anchors.bottom, designHeight, height, placed.top,
         placed.height);
   return placed;
-}
-
-TBounds PlaceBeside(const TBounds& owner, int width, int height, const TBounds& area) {
-  constexpr int kGap = 8;
-  int left = owner.left + owner.width + kGap;
-  if (left + width > area.left + area.width) left = owner.left - kGap - width;
-  left = std::max(left, area.left);
-  const int top =
-      std::clamp(owner.top, area.top, std::max(area.top, area.top + area.height - height));
-  return {left, top, width, height};
 }

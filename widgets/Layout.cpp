@@ -161,7 +161,7 @@ void TForm::ApplyLayout(std::string_view text, std::string_view source) {
     controls_.push_back(classInfo->second.create(name, *this));
     TControl* control = controls_.back().get();
     field->second.bind(control);
-    const TBounds bounds{
+    const TRect bounds{
         Scaled(reader.Int(object, "Left"), scale), Scaled(reader.Int(object, "Top"), scale),
         Scaled(reader.Int(object, "Width"), scale), Scaled(reader.Int(object, "Height"), scale)};
     control->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
@@ -230,8 +230,8 @@ void TForm::ApplyLayout(std::string_view text, std::string_view source) {
 
 void TForm::ApplyAnchors(TSize client) {
   for (const TAnchored& a : anchored_) {
-    const TBounds b = AnchoredBounds(a.design, a.anchors, outerSize_.width, outerSize_.height,
-                                     client.width, client.height);
+    const TRect b = AnchoredBounds(a.design, a.anchors, outerSize_.width, outerSize_.height,
+                                   client.width, client.height);
     a.control->SetBounds(b.left, b.top, b.width, b.height);
   }
 }

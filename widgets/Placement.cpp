@@ -25,3 +25,13 @@ TRect CentredOn(int width, int height, const TRect& area) {
 int WidthForCaption(int captionWidth, int titleBarHeight) {
   return captionWidth + 6 * titleBarHeight;
 }
+
+TRect PlaceBeside(const TRect& owner, int width, int height, const TRect& area) {
+  constexpr int kGap = 8;
+  int left = owner.left + owner.width + kGap;
+  if (left + width > area.left + area.width) left = owner.left - kGap - width;
+  left = std::max(left, area.left);
+  const int top =
+      std::clamp(owner.top, area.top, std::max(area.top, area.top + area.height - height));
+  return {left, top, width, height};
+}

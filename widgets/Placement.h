@@ -23,3 +23,8 @@ TRect CentredOn(int width, int height, const TRect& area);
 // some keep minimise and maximise too) and the margins between, each about a title bar's
 // height.
 int WidthForCaption(int captionWidth, int titleBarHeight);
+
+// Where a window of `width` × `height` goes beside `owner` (both outer rectangles): on its
+// right where `area` (the screen's available area) has room, else on its left, else at the
+// area's left edge; top-aligned with `owner` as far as the area allows.
+TRect PlaceBeside(const TRect& owner, int width, int height, const TRect& area);

@@ -95,7 +95,7 @@ class TForm : public TObject {
 
   struct TAnchored {
     TControl* control;
-    TBounds design;
+    TRect design;
     TAnchors anchors;
   };
   // Places the anchored controls for the client area's present size; the backend calls it.

@@ -227,12 +227,12 @@ TEST(Placement, AWindowThatDoesNotFitMovesJustEnough) {
 // A window beside another: on its right where the screen has room, else on its left, never off
 // the screen's edges.
 TEST(Placement, BesideAnotherWindow) {
-  const TBounds area{0, 0, 1920, 1040};
+  const TRect area{0, 0, 1920, 1040};
   const struct {
     const char* what;
-    TBounds owner;
+    TRect owner;
     int width, height;
-    TBounds placed;
+    TRect placed;
   } rows[] = {
       {"room on the right", {100, 200, 700, 480}, 1000, 600, {808, 200, 1000, 600}},
       {"room on the left only", {1000, 200, 700, 480}, 900, 600, {92, 200, 900, 600}},

@@ -109,7 +109,7 @@ void TForm::ShowBeside(const TForm& other) {
     const QRect beside = other.native_->frameGeometry();
     QScreen* screen = other.native_->screen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : beside;
-    const TBounds placed =
+    const TRect placed =
         PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()}, outerSize_.width,
                     outerSize_.height, {area.x(), area.y(), area.width(), area.height()});
     native_->move(placed.left, placed.top);

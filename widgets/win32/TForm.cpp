@@ -231,7 +231,7 @@ void TForm::ShowBeside(const TForm& other) {
     RECT beside;
     GetWindowRect(other.native_->window, &beside);
     const RECT work = WorkAreaOf(other.native_->window);
-    const TBounds place = PlaceBeside(
+    const TRect place = PlaceBeside(
         {beside.left, beside.top, beside.right - beside.left, beside.bottom - beside.top},
         outerSize_.width, outerSize_.height,
         {work.left, work.top, work.right - work.left, work.bottom - work.top});
