@@ -170,9 +170,18 @@ struct RealDialogRow {
 void ExpectRealDialog(const RealDialogRow& row, HWND owner) {
   gui::WatchForStrayDialogs(false);
   bool seen = false;
+  RECT last{};
+  int still = 0;
   const gui::TTicker reader(10, [&] {
     const std::optional<gui::TDialogView> shown = gui::ActiveDialog();
     if (!shown) return false;
+    // A window manager may still be placing the box when it first shows: judge the place it
+    // comes to rest at.
+    RECT now;
+    GetWindowRect(GetActiveWindow(), &now);
+    still = EqualRect(&now, &last) ? still + 1 : 0;
+    last = now;
+    if (still < 3) return false;
     seen = true;
     EXPECT_EQ(shown->caption, TApplication::Title());
     EXPECT_TRUE(shown->text == row.text) << shown->text.substr(0, 80);
