@@ -1,5 +1,6 @@
 #include "integration/FastTrig.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,7 @@
 // How the fast value is known to round like the exact one (ExactTrig.h):
 //  - x = n·π/128 + t, |t| <= π/256 (1 + 2^-28). Below 2^16 n comes from x itself; from 2^16 on,
 //    a block is taken relative to its first abscissa x0 = N·π/128 + t0 (reduced exactly, t0 as a
-//    double-double within 2^-110): x = x0 + d with d exact (Sterbenz: |d| <= |x0| / 2) and
+//    double-double within 2^-110): x = x0 + d with d exact (Sterbenz: |d| < |x0| / 2) and
 //    |d| < 2^16, n = N + n'. π/128 is held in 115 bits and n' < 2^22, so n'·kStep1 and d −
 //    n'·kStep1 are exact and |t − (th + tl)| < 2^-95.
 //  - cos x = A·cos t − B·sin t with A = cos(nπ/128), B = sin(nπ/128) from a double-double
@@ -90,10 +91,7 @@ struct TDoubleDouble {
 
 // The block's origin: x = origin + d with origin = row·π/128 + t0h + t0l (modulo 2π); all zero
 // below kLarge, where n comes from x itself.
-struct TBase {
-  double origin = 0.0, t0h = 0.0, t0l = 0.0;
-  std::uint64_t row = 0;
-};
+using TBase = TTrigOrigin;
 
 // cos and sin of the multiple of π/128 nearest x: A = cos, B = sin, each as hi + lo.
 struct TRow {
@@ -114,12 +112,17 @@ struct TRow {
   return {kCosHi[j], kCosLo[j], kCosHi[jSine], kCosLo[jSine]};
 }
 
-// cos(x − shift·π/128) in double-double, before any decision; `row` is x's row when the
-// caller has it (the same for every x of the block), else it is read here. kReduced: relative
-// to the block's origin, else to 0 (and then the same operations as plain Cody and Waite).
-template <bool kFma, bool kReduced>
-[[gnu::always_inline]] inline TDoubleDouble Evaluate(double x, std::uint64_t shift,
-                                                     const TBase& base, const TRow* row = nullptr) {
+// x = n·π/128 + th + tl (n relative to the origin's row), before any decision; kReduced:
+// relative to the block's origin, else to 0 (and then the same operations as plain Cody and
+// Waite).
+struct TReducedLane {
+  double th, tl, n;
+  std::uint64_t j;  // the table row, shift included
+};
+
+template <bool kReduced>
+[[gnu::always_inline]] inline TReducedLane Reduce(double x, std::uint64_t shift,
+                                                  const TBase& base) {
   const double d = kReduced ? x - base.origin : x;
   const double shifted = Shifted(kReduced ? d + base.t0h : d);
   const double n = shifted - kShifter;
@@ -136,47 +139,88 @@ template <bool kFma, bool kReduced>
     TwoSum(d - n * kStep1, -(n * kStep2), s, sErr);
     TwoSum(s, sErr - n * kStep3, th, tl);
   }
+  return {th, tl, n, j};
+}
 
+// c + a·b: with one rounding where the instruction set has an fma, else with two. Either way
+// within the bounds below, which count two; the variants may then differ in which values they
+// leave undecided, never in a decided one.
+template <bool kFma>
+[[gnu::always_inline]] inline double MulAdd(double a, double b, double c) {
+  if constexpr (kFma)
+    return std::fma(a, b, c);
+  else
+    return c + a * b;
+}
+
+// c0 − u·(c1 − u·(c2 − u·c3)), by Horner's rule.
+template <bool kFma>
+[[gnu::always_inline]] inline double Alternating(double u, double c0, double c1, double c2,
+                                                 double c3) {
+  return MulAdd<kFma>(-u, MulAdd<kFma>(-u, MulAdd<kFma>(-u, c3, c2), c1), c0);
+}
+
+// A·cos t − B·sin t in double-double, t = th + tl. kFastSum: |A| >= |B·th| or A = 0, true away
+// from the zeros of the result (|A| >= sin(π/128) > π/256 >= |th|).
+template <bool kFma, bool kFastSum>
+[[gnu::always_inline]] inline void Combine(double th, double tl, const TRow& row, double& r,
+                                           double& rl) {
   // cos t = 1 − q, sin t = t − t·p
   const double t2 = th * (th + 2.0 * tl);
-  const double q = t2 * (0x1p-1 - t2 * (0x1.5555555555555p-5 -
-                                        t2 * (0x1.6c16c16c16c17p-10 - t2 * 0x1.a01a01a01a01ap-16)));
-  const double p =
-      t2 * (0x1.5555555555555p-3 - t2 * (0x1.1111111111111p-7 - t2 * (0x1.a01a01a01a01ap-13 -
-                                                                      t2 * 0x1.71de3a556c734p-19)));
+  const double q = t2 * Alternating<kFma>(t2, 0x1p-1, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10,
+                                          0x1.a01a01a01a01ap-16);
+  const double p = t2 * Alternating<kFma>(t2, 0x1.5555555555555p-3, 0x1.1111111111111p-7,
+                                          0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19);
 
   // A·(1 − q) − B·(t − t·p); the leading A − B·th exactly, the rest, small, in double.
-  const TRow r = row != nullptr ? *row : ReadRow(j);
-  const double aHi = r.aHi, aLo = r.aLo, bHi = r.bHi, bLo = r.bLo;
+  const double aHi = row.aHi, aLo = row.aLo, bHi = row.bHi, bLo = row.bLo;
   double prod, prodErr, h, hErr;
   TwoProduct<kFma>(bHi, th, prod, prodErr);
-  TwoSum(aHi, -prod, h, hErr);
-  const double l = ((((aLo - prodErr) - (bHi * tl + bLo * th)) + hErr) + bHi * (th * p)) - aHi * q;
-  TDoubleDouble v{0.0, 0.0, th, j, n};
-  FastTwoSum(h, l, v.r, v.rl);
+  if constexpr (kFastSum)
+    FastTwoSum(aHi, -prod, h, hErr);
+  else
+    TwoSum(aHi, -prod, h, hErr);
+  const double small = (aLo - prodErr) - MulAdd<kFma>(bHi, tl, bLo * th);
+  const double l = MulAdd<kFma>(-aHi, q, MulAdd<kFma>(bHi, th * p, small + hErr));
+  FastTwoSum(h, l, r, rl);
+}
+
+// cos(x − shift·π/128) in double-double, before any decision; `row` is x's row when the
+// caller has it (the same for every x of the block), else it is read here.
+template <bool kFma, bool kReduced>
+[[gnu::always_inline]] inline TDoubleDouble Evaluate(double x, std::uint64_t shift,
+                                                     const TBase& base, const TRow* row = nullptr) {
+  const TReducedLane t = Reduce<kReduced>(x, shift, base);
+  TDoubleDouble v{0.0, 0.0, t.th, t.j, t.n};
+  Combine<kFma, false>(t.th, t.tl, row != nullptr ? *row : ReadRow(t.j), v.r, v.rl);
   return v;
 }
 
-// Whether x lies close enough to the block's origin to be reduced from it, exactly.
+// The double every value within the error bound of r + rl rounds to, or NaN.
+[[gnu::always_inline]] inline double Rounded(double r, double rl, bool inRange) {
+  const double bound =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) & kExponentMask) * kBoundPerBinade;
+  const double below = r + (rl - bound);
+  const double above = r + (rl + bound);
+  return inRange & (below == above) ? below : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Whether x lies close enough to the block's origin to be reduced from it, exactly. Strictly
+// below half the origin: a rounded difference equal to it may hide an inexact one.
 [[gnu::always_inline]] inline bool Near(double x, const TBase& base) {
   const double d = std::fabs(x - base.origin);
-  return (d < kNear) & (d <= 0.5 * std::fabs(base.origin));
+  return (d < kNear) & (d < 0.5 * std::fabs(base.origin));
 }
 
 // The double that every value within the error bound of v rounds to, or NaN.
 template <bool kReduced>
 [[gnu::always_inline]] inline double Decide(double x, const TBase& base, const TDoubleDouble& v) {
-  const double bound =
-      std::bit_cast<double>(std::bit_cast<std::uint64_t>(v.r) & kExponentMask) * kBoundPerBinade;
-  const double below = v.r + (v.rl - bound);
-  const double above = v.r + (v.rl + bound);
   const double ax = std::fabs(x);
   // Only x itself, unreduced, is exact enough right at a zero of the result.
   const bool atZero =
       ((v.j & 127) == 64) & (kReduced | (v.n != 0.0)) & (std::fabs(v.th) < kNearZero);
   const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
-  const bool decided = inRange & (below == above) & !atZero;
-  return decided ? below : std::numeric_limits<double>::quiet_NaN();
+  return Rounded(v.r, v.rl, inRange & !atZero);
 }
 
 template <bool kFma, bool kReduced>
@@ -220,50 +264,122 @@ TBase BaseOf(double x0) {
   return (std::fabs(x) >= kLarge) & (std::fabs(x) < kUnreduced);
 }
 
+// A run of abscissas in one table row, as a pass's block nearly always is: t = d + ch + cl with
+// d = x − P, where P and c are the run's own: P the row's centre (in x's terms) rounded to a
+// double, c what it misses by. Each lane then costs a few operations more than the
+// polynomials, with no table reads and no decisions of range.
+//  - Below kLarge, P = N·π/128 rounded (N·kStep1 + N·kStep2, each exact), c = the rest, within
+//    2^-100; from kLarge on, P = x0 − t0 rounded, with x0 the run's first abscissa and t0 its
+//    reduced argument relative to the block's origin (within 2^-95 as above), and c = the rest.
+//    Either way |c| < ulp(P).
+//  - For x in the row, d is exact (x and P within a factor of two of each other, or both
+//    multiples of 2^-59 below 2^-5 apart), and it is 0 or at least ulp(P)/2, so that
+//    th + e = d + ch exactly by the fast sum. tl = e + cl: |t − (th + tl)| < 2^-94 and
+//    |tl| < 2^-58, all the evaluation's bounds ask of t.
+//  - A lane outside the row, which only an unordered block can hold, has |th| > kRowHalf:
+//    it is left undecided.
+// Rows at a zero of the result are left to the general lanes, which keep t's relative accuracy.
+constexpr double kRowHalf = 0x1.921fb55p-7;  // π/256 (1 + 2^-35.4)
+
+struct TRun {
+  double p, ch, cl;
+  TRow row;
+};
+
 template <bool kFma>
-[[gnu::always_inline]] inline void Block(const double* __restrict x, double* __restrict y,
-                                         int count, std::uint64_t shift) {
-  if (count <= 0) return;
-  // A pass's block is monotone: its ends tell whether it goes in one piece. Any lane out of the
-  // origin's reach, in a block of any other order, is left undecided (Decide), never wrong.
-  const TBase first = BaseOf(x[0]);
+[[gnu::always_inline]] inline double RunLane(double x, const TRun& run) {
+  double th, e, r, rl;
+  FastTwoSum(x - run.p, run.ch, th, e);
+  Combine<kFma, true>(th, e + run.cl, run.row, r, rl);
+  return Rounded(r, rl, std::fabs(th) <= kRowHalf);
+}
+
+// Whether x[0..count) lies in one row by its ends (a pass's block is monotone; any other order
+// is caught lane by lane), and then its values.
+template <bool kFma, bool kReduced>
+[[gnu::always_inline]] inline bool OneRow(const double* __restrict x, double* __restrict y,
+                                          int count, std::uint64_t shift, const TBase& base) {
+  const TReducedLane first = Reduce<kReduced>(x[0], shift, base);
+  const TReducedLane last = Reduce<kReduced>(x[count - 1], shift, base);
+  if (!(first.n == last.n) || (first.j & 127) == 64) return false;
+  TRun run{0.0, 0.0, 0.0, ReadRow(first.j)};
+  double miss;
+  if constexpr (kReduced) {
+    // The row's centre is x0 − t0: P + miss = x0 − th exactly, c = t0 − (x0 − P) = tl − miss.
+    TwoSum(x[0], -first.th, run.p, miss);
+    TwoSum(-miss, first.tl, run.ch, run.cl);
+  } else {
+    // P + miss = N·(kStep1 + kStep2) exactly, c = −(miss + N·kStep3).
+    TwoSum(first.n * kStep1, first.n * kStep2, run.p, miss);
+    TwoSum(-miss, -(first.n * kStep3), run.ch, run.cl);
+  }
+  for (int i = 0; i < count; ++i) y[i] = RunLane<kFma>(x[i], run);
+  return true;
+}
+
+template <bool kFma, bool kReduced>
+[[gnu::always_inline]] inline void Piece(const double* __restrict x, double* __restrict y,
+                                         int count, std::uint64_t shift, const TBase& base) {
+  if (!OneRow<kFma, kReduced>(x, y, count, shift, base))
+    Lanes<kFma, kReduced>(x, y, count, shift, base);
+}
+
+// The lanes a row-sharing run is tried on at a time: a pass's block or a part of a long one.
+constexpr int kChunk = 256;
+
+template <bool kFma>
+[[gnu::always_inline]] inline void Chunk(const double* __restrict x, double* __restrict y,
+                                         int count, std::uint64_t shift, TBase& origin) {
+  // A pass's chunk is monotone: its ends tell whether it goes in one piece. Any lane out of the
+  // origin's reach, in a chunk of any other order, is left undecided (Decide), never wrong.
   const double last = x[count - 1];
-  if (first.origin != 0.0 ? Near(last, first) : !Reducible(last))
-    return first.origin != 0.0 ? Lanes<kFma, true>(x, y, count, shift, first)
-                               : Lanes<kFma, false>(x, y, count, shift, first);
+  if (!Reducible(x[0]) && !Reducible(last)) return Piece<kFma, false>(x, y, count, shift, TBase{});
+  if (Reducible(x[0])) {
+    // The origin carries over from chunk to chunk while it reaches: one exact reduction for
+    // a whole pass over a short interval.
+    if (origin.origin == 0.0 || !Near(x[0], origin)) origin = BaseOf(x[0]);
+    if (Near(last, origin)) return Piece<kFma, true>(x, y, count, shift, origin);
+  }
   for (int start = 0, end; start < count; start = end) {
-    const TBase base = BaseOf(x[start]);
     end = start + 1;
-    if (base.origin != 0.0) {
-      while (end < count && Near(x[end], base)) ++end;
-      Lanes<kFma, true>(x + start, y + start, end - start, shift, base);
+    if (Reducible(x[start])) {
+      if (origin.origin == 0.0 || !Near(x[start], origin)) origin = BaseOf(x[start]);
+      while (end < count && Near(x[end], origin)) ++end;
+      Lanes<kFma, true>(x + start, y + start, end - start, shift, origin);
     } else {
       while (end < count && !Reducible(x[end])) ++end;
-      Lanes<kFma, false>(x + start, y + start, end - start, shift, base);
+      Lanes<kFma, false>(x + start, y + start, end - start, shift, TBase{});
     }
   }
+}
+
+template <bool kFma>
+[[gnu::always_inline]] inline void Block(const double* __restrict x, double* __restrict y,
+                                         int count, std::uint64_t shift, TBase& origin) {
+  for (int start = 0; start < count; start += kChunk)
+    Chunk<kFma>(x + start, y + start, std::min(kChunk, count - start), shift, origin);
 }
 
 // One version per vector width, chosen once by what the processor has; they give the same.
 // Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
 #if defined(__x86_64__)
 [[gnu::target("avx512f,fma")]] void BlockAvx512(const double* x, double* y, int count,
-                                                std::uint64_t shift) {
-  Block<true>(x, y, count, shift);
+                                                std::uint64_t shift, TBase& origin) {
+  Block<true>(x, y, count, shift, origin);
 }
 
 [[gnu::target("avx2,fma")]] void BlockAvx2(const double* x, double* y, int count,
-                                           std::uint64_t shift) {
-  Block<true>(x, y, count, shift);
+                                           std::uint64_t shift, TBase& origin) {
+  Block<true>(x, y, count, shift, origin);
 }
 
 #endif
 
-void BlockBaseline(const double* x, double* y, int count, std::uint64_t shift) {
-  Block<false>(x, y, count, shift);
+void BlockBaseline(const double* x, double* y, int count, std::uint64_t shift, TBase& origin) {
+  Block<false>(x, y, count, shift, origin);
 }
 
-using TBlock = void (*)(const double*, double*, int, std::uint64_t);
+using TBlock = void (*)(const double*, double*, int, std::uint64_t, TBase&);
 
 struct TVariant {
   const char* name;
@@ -315,21 +431,22 @@ void FillUndecided(const double* x, double* y, int count, double (*exact)(double
 }  // namespace
 
 void CosineBlockFastOnly(const double* x, double* y, int count) {
-  FastBlock(x, y, count, kCosineShift);
+  TBase origin;
+  FastBlock(x, y, count, kCosineShift, origin);
 }
 
 void SineBlockFastOnly(const double* x, double* y, int count) {
-  FastBlock(x, y, count, kSineShift);
+  TBase origin;
+  FastBlock(x, y, count, kSineShift, origin);
 }
 
-void CosineBlock(const double* x, double* y, int count) {
-  FastBlock(x, y, count, kCosineShift);
-  FillUndecided(x, y, count, ExactCosine);
-}
+void CosineBlock(const double* x, double* y, int count) { TTrigBlocks(false)(x, y, count); }
 
-void SineBlock(const double* x, double* y, int count) {
-  FastBlock(x, y, count, kSineShift);
-  FillUndecided(x, y, count, ExactSine);
+void SineBlock(const double* x, double* y, int count) { TTrigBlocks(true)(x, y, count); }
+
+void TTrigBlocks::operator()(const double* x, double* y, int count) {
+  FastBlock(x, y, count, sine_ ? kSineShift : kCosineShift, origin_);
+  FillUndecided(x, y, count, sine_ ? ExactSine : ExactCosine);
 }
 
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
@@ -356,5 +473,8 @@ std::vector<std::string> FastTrigVariants() {
 void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
                        int count) {
   for (const TVariant& v : kVariants)
-    if (variant == v.name) v.block(x, y, count, sine ? kSineShift : kCosineShift);
+    if (variant == v.name) {
+      TBase origin;
+      v.block(x, y, count, sine ? kSineShift : kCosineShift, origin);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,26 @@
 // (ExactTrig.h) and many times faster: most values come from a double-double evaluation whose
 // rounding is proven to agree with the exact result, the rest from the exact path.
 // Assumes round-to-nearest, the default floating-point environment.
+
+// A large abscissa's exact reduction, shared by the abscissas near it: x = origin + d with
+// origin = row·π/128 + t0h + t0l modulo 2π. All zero while there is none.
+struct TTrigOrigin {
+  double origin = 0.0, t0h = 0.0, t0l = 0.0;
+  std::uint64_t row = 0;
+};
+
+// The blocks of one pass, in order: the reduced origin carries over from block to block while
+// it reaches, so a pass over a short interval far out pays for one exact reduction. The same
+// values as CosineBlock (SineBlock) for any blocks.
+class TTrigBlocks {
+ public:
+  explicit TTrigBlocks(bool sine) : sine_(sine) {}
+  void operator()(const double* x, double* y, int count);
+
+ private:
+  bool sine_;
+  TTrigOrigin origin_;
+};
 
 // y[i] = IntegrandCos(x[i]) for i < count.
 void CosineBlock(const double* x, double* y, int count);

@@ -40,7 +40,7 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
 // Cosine or sine: the abscissas of a block first, then their values all at once (vectorized),
 // then the sum in order. The sum of one block runs beside the abscissas of the next, so the
 // two dependent chains overlap.
-TPassSum Trigonometric(void (*block)(const double*, double*, int), double lower, double h,
+TPassSum Trigonometric(TTrigBlocks block, double lower, double h,
                        std::int64_t terms, int pass, TPassObserver* observer,
                        const std::atomic<int>* lastWanted) {
   double xs[kBlock], ys[kBlock];
@@ -79,8 +79,8 @@ TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms,
   if (f == IntegrandX)
     return Serial([](double x) { return x; }, lower, h, terms, pass, observer, lastWanted);
   if (f == IntegrandCos)
-    return Trigonometric(CosineBlock, lower, h, terms, pass, observer, lastWanted);
+    return Trigonometric(TTrigBlocks(false), lower, h, terms, pass, observer, lastWanted);
   if (f == IntegrandSin)
-    return Trigonometric(SineBlock, lower, h, terms, pass, observer, lastWanted);
+    return Trigonometric(TTrigBlocks(true), lower, h, terms, pass, observer, lastWanted);
   return Serial(f, lower, h, terms, pass, observer, lastWanted);
 }

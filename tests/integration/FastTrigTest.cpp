@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -75,8 +76,10 @@ TEST(FastTrig, AnyBlockLength) {
   }
 }
 
-// Every vector width the processor has gives the same fast values, undecided ones included.
-TEST(FastTrig, EveryVectorWidthAgrees) {
+// Every vector width the processor has decides only the exact values, and nearly all of them:
+// the widths with an fma round the polynomials once less, so the few they leave undecided may
+// differ, never a decided value.
+TEST(FastTrig, EveryVectorWidthDecidesTheExactValues) {
   const std::vector<std::string> variants = FastTrigVariants();
   ASSERT_FALSE(variants.empty());
   constexpr int kBlock = 4096;
@@ -84,13 +87,19 @@ TEST(FastTrig, EveryVectorWidthAgrees) {
   std::vector<double> x(kBlock), want(kBlock), got(kBlock);
   for (const bool sine : {false, true}) {
     for (const TKind kind : kKinds) {
-      for (int round = 0; round < 25; ++round) {
+      for (int round = 0; round < 4; ++round) {
         Fill(kind, sine, rng, x.data(), kBlock);
-        FastTrigBlockWith(variants.front(), sine, x.data(), want.data(), kBlock);
+        for (int i = 0; i < kBlock; ++i) want[i] = sine ? ExactSine(x[i]) : ExactCosine(x[i]);
         for (const std::string& v : variants) {
           FastTrigBlockWith(v, sine, x.data(), got.data(), kBlock);
-          for (int i = 0; i < kBlock; ++i)
-            ASSERT_TRUE(SameBits(got[i], want[i])) << v << " at " << x[i];
+          int undecided = 0;
+          for (int i = 0; i < kBlock; ++i) {
+            undecided += std::isnan(got[i]);
+            ASSERT_TRUE(std::isnan(got[i]) || SameBits(got[i], want[i])) << v << " at " << x[i];
+          }
+          if (kind == TKind::Typical) {
+            EXPECT_LT(undecided * 100, kBlock) << v;
+          }
         }
       }
     }
