@@ -1,7 +1,6 @@
 #include "widgets/WorkerThread.h"
 
 #include "runtime/Exceptions.h"
-#include "widgets/TApplication.h"
 
 TWorkerThread::TWorkerThread(const TWork& work) {
   thread_ = std::thread([this, &work] {
@@ -43,12 +42,4 @@ void TWorkerThread::Finish() {
   Join();
   if (stop_) throw EAbort();
   if (error_) std::rethrow_exception(error_);
-}
-
-void background::CallUpdate(const std::function<void()>& update) noexcept {
-  try {
-    update();
-  } catch (...) {
-    TApplication::HandleException();
-  }
 }

@@ -9,18 +9,6 @@
 #include <mutex>
 #include <thread>
 
-// How a long command shows itself, alike in every backend.
-namespace background {
-// Work that ends this soon is waited for without an event loop: it looks as it always did.
-constexpr auto kQuickWork = std::chrono::milliseconds(50);
-constexpr int kTickMs = 10;  // how soon the end of the work is noticed
-constexpr int kShowAfterMs = 500;
-constexpr int kUpdateEveryMs = 100;
-constexpr int kSteps = 1000;  // of the progress bar
-// Runs a window's update during the work; what escapes it goes to the default error report.
-void CallUpdate(const std::function<void()>& update) noexcept;
-}  // namespace background
-
 // Runs `work` on a thread of its own from construction on. Whatever happens on the window's
 // thread, no thread outlives the object: the destructor stops the work and joins it.
 class TWorkerThread {

@@ -1,11 +1,12 @@
 // The layer as the window uses it, one source for every backend: the title rule, the error
-// box's text and its reach, the layout loader's checks, the radio group, the placement rule and
-// the test main's watchdog.
+// box's text and its reach, the layout loader's checks, the radio group, the placement rule, the
+// progress schedule of background work and the test main's watchdog.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "TestForm.h"
 #include "runtime/Exceptions.h"
@@ -13,6 +14,7 @@
 #include "support/GuiDriver.h"
 #include "widgets/Anchors.h"
 #include "widgets/Placement.h"
+#include "widgets/ProgressSchedule.h"
 #include "widgets/TApplication.h"
 
 TEST(ApplicationTitle, FromProgramPath) {
@@ -241,6 +243,60 @@ TEST(Placement, BesideAnotherWindow) {
   };
   for (const auto& row : rows)
     EXPECT_EQ(PlaceBeside(row.owner, row.width, row.height, area), row.placed) << row.what;
+}
+
+// While background work goes on: the window's update every 100 ms, the progress dialog from
+// half a second on and then every 100 ms, each counted from its own last turn, not on a grid;
+// once the work is asked to stop, the window still updates but the progress no longer shows.
+TEST(ProgressSchedule, WhatEachTickOfTheWaitingLoopDoes) {
+  struct Tick {
+    std::int64_t now;
+    bool stopped, update, progress;
+  };
+  const struct {
+    const char* what;
+    std::vector<Tick> ticks;
+  } rows[] = {
+      {"a run going on",
+       {{50, false, false, false},
+        {100, false, true, false},
+        {490, false, true, false},
+        {500, false, false, true},
+        {590, false, true, false},
+        {600, false, false, true},
+        {650, false, false, false},
+        {760, false, true, true},
+        {859, false, false, false}}},
+      {"a late first tick shows at once",
+       {{50, false, false, false}, {1200, false, true, true}, {1299, false, false, false}}},
+      {"stopped after the dialog showed",
+       {{600, false, true, true}, {700, true, true, false}, {800, true, true, false}}},
+      {"stopped before it", {{300, true, true, false}, {600, true, true, false}}},
+  };
+  for (const auto& row : rows) {
+    background::TProgressSchedule schedule;
+    for (const Tick& tick : row.ticks) {
+      // Both asked at every tick, in the loop's order.
+      EXPECT_EQ(schedule.UpdateDue(tick.now), tick.update) << row.what << " at " << tick.now;
+      EXPECT_EQ(schedule.ProgressDue(tick.now, tick.stopped), tick.progress)
+          << row.what << " at " << tick.now;
+    }
+  }
+}
+
+// The bar follows the share done, in thousandths, but never goes backward (a fresh Qt bar
+// reads -1) and never fills while the work goes on.
+TEST(ProgressSchedule, BarPositionNeverBackwardNorFull) {
+  const struct {
+    double fraction;
+    int before, position;
+  } rows[] = {
+      {0.0, -1, 0},  {0.25, 0, 250}, {0.9999, 0, 999}, {0.2, 300, 300}, {-0.5, 400, 400},
+      {-0.5, -1, 0}, {1.0, 0, 999},  {1.5, 0, 999},    {1.0, 999, 999},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(background::BarPosition(row.fraction, row.before), row.position)
+        << row.fraction << " from " << row.before;
 }
 
 // The test main's watchdog: a dialog nobody intercepts fails the test, named, and goes away.

@@ -7,11 +7,11 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
 #include <memory>
+#include <utility>
 
 #include "runtime/Exceptions.h"
+#include "widgets/ProgressSchedule.h"
 #include "widgets/TApplication.h"
 #include "widgets/WorkerThread.h"
 #include "widgets/qt/DialogPlace.h"
@@ -100,8 +100,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
     TBusyCursor cursor;
     cursor.Set();
     std::unique_ptr<QProgressDialog> dialog;
-    qint64 lastUpdate = 0;
-    qint64 lastShown = 0;
+    TProgressSchedule schedule;
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
@@ -110,13 +109,8 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         return;
       }
       const qint64 now = clock.elapsed();
-      if (update && now - lastShown >= kUpdateEveryMs) {
-        lastShown = now;
-        CallUpdate(update);
-      }
-      if (worker.Stopped() || now < kShowAfterMs) return;
-      if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) return;
-      lastUpdate = now;
+      if (update && schedule.UpdateDue(now)) CallUpdate(update);
+      if (!schedule.ProgressDue(now, worker.Stopped())) return;
       const TWorkProgress shown = progress();
       if (dialog == nullptr) {
         dialog = MakeDialog(shown, worker.StopFlag());
@@ -125,8 +119,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         cursor.Restore();  // "Отмена" wants an ordinary pointer
       }
       dialog->setLabelText(ToQString(shown.text));
-      const int value = static_cast<int>(std::clamp(shown.fraction, 0.0, 1.0) * kSteps);
-      dialog->setValue(std::clamp(value, dialog->value(), kSteps - 1));  // never backward
+      dialog->setValue(BarPosition(shown.fraction, dialog->value()));
     });
     tick.start(kTickMs);
     loop.exec();  // also ends when the application quits

@@ -1,10 +1,10 @@
 #include "widgets/BackgroundWork.h"
 
-#include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "widgets/ProgressSchedule.h"
 #include "widgets/TApplication.h"
 #include "widgets/WorkerThread.h"
 #include "widgets/win32/Win32.h"
@@ -117,8 +117,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
     HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     TProgressState state{&worker.StopFlag()};
     HWND dialog = nullptr;
-    ULONGLONG lastUpdate = 0;
-    ULONGLONG lastShown = 0;
+    TProgressSchedule schedule;
     bool quit = false;
     int quitCode = 0;
     while (!worker.Done()) {
@@ -137,14 +136,9 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         TranslateMessage(&message);
         DispatchMessageW(&message);
       }
-      const ULONGLONG now = GetTickCount64() - start;
-      if (update && now - lastShown >= kUpdateEveryMs) {
-        lastShown = now;
-        CallUpdate(update);
-      }
-      if (worker.Stopped() || now < kShowAfterMs) continue;
-      if (dialog != nullptr && now - lastUpdate < kUpdateEveryMs) continue;
-      lastUpdate = now;
+      const auto now = static_cast<std::int64_t>(GetTickCount64() - start);
+      if (update && schedule.UpdateDue(now)) CallUpdate(update);
+      if (!schedule.ProgressDue(now, worker.Stopped())) continue;
       const TWorkProgress shown = progress();
       if (dialog == nullptr) {
         dialog = MakeDialog(owner, state);
@@ -153,9 +147,8 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
       }
       SetWindowText(GetDlgItem(dialog, kTextId), shown.text);
       HWND bar = GetDlgItem(dialog, kBarId);
-      const int value = static_cast<int>(std::clamp(shown.fraction, 0.0, 1.0) * kSteps);
       const int before = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
-      SendMessageW(bar, PBM_SETPOS, std::clamp(value, before, kSteps - 1), 0);  // never backward
+      SendMessageW(bar, PBM_SETPOS, BarPosition(shown.fraction, before), 0);
     }
     worker.Join();
     // The owner first, so that it, not another program, becomes active again.

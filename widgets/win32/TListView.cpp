@@ -24,20 +24,25 @@ int ColumnCount(HWND list) {
   return static_cast<int>(SendMessageW(ListView_GetHeader(list), HDM_GETITEMCOUNT, 0, 0));
 }
 
+std::string ColumnText(HWND list, int column) {
+  wchar_t text[1024] = {};
+  LVCOLUMNW header{};
+  header.mask = LVCF_TEXT;
+  header.pszText = text;
+  header.cchTextMax = 1024;
+  ListView_GetColumn(list, column, &header);
+  return Narrow(text);
+}
+
 // Each column as wide as its widest text, header included, bold rows in bold.
 void FitColumns(HWND list) {
   auto* font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
   const int padding = MulDiv(16, static_cast<int>(DpiOf(list)), 96);
   const int rows = ListView_GetItemCount(list);
   for (int column = 0; column < ColumnCount(list); ++column) {
-    wchar_t text[1024] = {};
-    LVCOLUMNW header{};
-    header.mask = LVCF_TEXT;
-    header.pszText = text;
-    header.cchTextMax = 1024;
-    ListView_GetColumn(list, column, &header);
-    int width = TextExtent(font, Narrow(text)).cx;
+    int width = TextExtent(font, ColumnText(list, column)).cx;
     for (int row = 0; row < rows; ++row) {
+      wchar_t text[1024] = {};
       LVITEMW item{};
       item.mask = LVIF_PARAM;
       item.iItem = row;
@@ -78,15 +83,7 @@ void TListView::SetColumns(const std::vector<std::string>& headers) {
 std::vector<std::string> TListView::Columns() const {
   std::vector<std::string> headers;
   HWND list = Hwnd(*this);
-  for (int i = 0; i < ColumnCount(list); ++i) {
-    wchar_t text[256] = {};
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT;
-    column.pszText = text;
-    column.cchTextMax = 256;
-    ListView_GetColumn(list, i, &column);
-    headers.push_back(Narrow(text));
-  }
+  for (int i = 0; i < ColumnCount(list); ++i) headers.push_back(ColumnText(list, i));
   return headers;
 }
 
