@@ -197,9 +197,10 @@ template <bool kFma, bool kReduced>
 }
 
 // The double every value within the error bound of r + rl rounds to, or NaN.
-[[gnu::always_inline]] inline double Rounded(double r, double rl, bool inRange) {
+[[gnu::always_inline]] inline double Rounded(double r, double rl, bool inRange,
+                                             double boundPerBinade = kBoundPerBinade) {
   const double bound =
-      std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) & kExponentMask) * kBoundPerBinade;
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) & kExponentMask) * boundPerBinade;
   const double below = r + (rl - bound);
   const double above = r + (rl + bound);
   return inRange & (below == above) ? below : std::numeric_limits<double>::quiet_NaN();
@@ -413,8 +414,88 @@ TBlock PickBlock() {
 
 const TBlock FastBlock = PickBlock();
 
-void FillUndecided(const double* x, double* y, int count, double (*exact)(double)) {
-  // About one value in 400 is undecided: skip eight at a time when none is (vector compares).
+// The second try, for the values the fast test leaves undecided (about one in 400): the same
+// reduction, then cos t, sin t and the combination in double-double, so that only the values
+// next to a change of the 64-bit rounding (about one in 2,000) are left to the exact path,
+// which costs some forty times more.
+//  - u = t² within 2^-104 u; 1 − cos t = u/2 − (u²/24 − ...) and sin t = t − t·(u/6 − (u²/120
+//    − ...)), the parenthesized tails in double: below 2^-30 and 2^-32 with a few roundings,
+//    2^-80 in all; the terms left out are below 2^-100.
+//  - The double-double products and sums err by 2^-100 at most; A·cos t − B·sin t cancels to
+//    no less than 2^-6.4 away from the zeros, where A = 0 and t must be x itself (else the
+//    exact path). With t within 2^-94: below 2^-79 absolute, 2^-72 of |cos x|.
+//  - The test as above with E = 2^(e-71) + 2^(e-64).
+constexpr double kAccurateBoundPerBinade = 0x1.04p-64;
+
+struct TDd {
+  double h, l;
+};
+
+TDd Sum(TDd a, TDd b) {
+  double s, e;
+  TwoSum(a.h, b.h, s, e);
+  TDd r;
+  FastTwoSum(s, e + (a.l + b.l), r.h, r.l);
+  return r;
+}
+
+TDd Product(TDd a, TDd b) {
+  double p, e;
+  TwoProduct<false>(a.h, b.h, p, e);
+  TDd r;
+  FastTwoSum(p, e + (a.h * b.l + a.l * b.h), r.h, r.l);
+  return r;
+}
+
+template <bool kReduced>
+double Accurate(double x, std::uint64_t shift, const TBase& base) {
+  const TReducedLane t = Reduce<kReduced>(x, shift, base);
+  const double ax = std::fabs(x);
+  const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
+  const bool exactT = !kReduced && t.n == 0.0;
+  if (!inRange || ((t.j & 127) == 64 && !exactT)) return std::numeric_limits<double>::quiet_NaN();
+
+  TDd u;
+  TwoProduct<false>(t.th, t.th, u.h, u.l);
+  u.l += 2.0 * t.th * t.tl;
+  const double cosTail = u.h * u.h *
+                         Alternating<false>(u.h, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10,
+                                            0x1.a01a01a01a01ap-16, 0x1.27e4fb7789f5cp-22);
+  TDd q, cosT;
+  FastTwoSum(0.5 * u.h, -cosTail, q.h, q.l);
+  q.l += 0.5 * u.l;
+  FastTwoSum(1.0, -q.h, cosT.h, cosT.l);
+  cosT.l -= q.l;
+
+  const double sinTail =
+      u.h * u.h * (0x1.1111111111111p-7 - u.h * (0x1.a01a01a01a01ap-13 - u.h * 0x1.71de3a556c734p-19));
+  const TDd sixth = Product(u, {0x1.5555555555555p-3, 0x1.5555555555555p-57});
+  TDd w;
+  FastTwoSum(sixth.h, -sinTail, w.h, w.l);
+  w.l += sixth.l;
+  const TDd tw = Product({t.th, t.tl}, w);
+  const TDd sinT = Sum({t.th, t.tl}, {-tw.h, -tw.l});
+
+  const TRow row = ReadRow(t.j);
+  const TDd a = Product({row.aHi, row.aLo}, cosT);
+  const TDd b = Product({row.bHi, row.bLo}, sinT);
+  const TDd v = Sum(a, {-b.h, -b.l});
+  return Rounded(v.h, v.l, true, kAccurateBoundPerBinade);
+}
+
+// IntegrandCos (IntegrandSin) of a value the fast test left undecided.
+double Undecided(double x, std::uint64_t shift, const TBase& origin, double (*exact)(double)) {
+  double y = std::numeric_limits<double>::quiet_NaN();
+  if (std::fabs(x) < kLarge)
+    y = Accurate<false>(x, shift, TBase{});
+  else if (origin.origin != 0.0 && Near(x, origin))
+    y = Accurate<true>(x, shift, origin);
+  return std::isnan(y) ? exact(x) : y;
+}
+
+void FillUndecided(const double* x, double* y, int count, std::uint64_t shift,
+                   const TBase& origin, double (*exact)(double)) {
+  // Skip eight at a time when none is undecided (vector compares).
   constexpr int kGroup = 8;
   int i = 0;
   for (; i + kGroup <= count; i += kGroup) {
@@ -422,10 +503,10 @@ void FillUndecided(const double* x, double* y, int count, double (*exact)(double
     for (int k = 0; k < kGroup; ++k) any |= std::isnan(y[i + k]);
     if (!any) continue;
     for (int k = i; k < i + kGroup; ++k)
-      if (std::isnan(y[k])) y[k] = exact(x[k]);
+      if (std::isnan(y[k])) y[k] = Undecided(x[k], shift, origin, exact);
   }
   for (; i < count; ++i)
-    if (std::isnan(y[i])) y[i] = exact(x[i]);
+    if (std::isnan(y[i])) y[i] = Undecided(x[i], shift, origin, exact);
 }
 
 }  // namespace
@@ -446,7 +527,8 @@ void SineBlock(const double* x, double* y, int count) { TTrigBlocks(true)(x, y, 
 
 void TTrigBlocks::operator()(const double* x, double* y, int count) {
   FastBlock(x, y, count, sine_ ? kSineShift : kCosineShift, origin_);
-  FillUndecided(x, y, count, sine_ ? ExactSine : ExactCosine);
+  FillUndecided(x, y, count, sine_ ? kSineShift : kCosineShift, origin_,
+                sine_ ? ExactSine : ExactCosine);
 }
 
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
