@@ -354,33 +354,38 @@ template <bool kFma>
   }
 }
 
+// Returns how many values are left undecided: counted here, in the vector width, the caller's
+// search for them is mostly skipped.
 template <bool kFma>
-[[gnu::always_inline]] inline void Block(const double* __restrict x, double* __restrict y,
-                                         int count, std::uint64_t shift, TBase& origin) {
+[[gnu::always_inline]] inline int Block(const double* __restrict x, double* __restrict y,
+                                        int count, std::uint64_t shift, TBase& origin) {
   for (int start = 0; start < count; start += kChunk)
     Chunk<kFma>(x + start, y + start, std::min(kChunk, count - start), shift, origin);
+  int undecided = 0;
+  for (int i = 0; i < count; ++i) undecided += std::isnan(y[i]);
+  return undecided;
 }
 
 // One version per vector width, chosen once by what the processor has; they give the same.
 // Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
 #if defined(__x86_64__)
-[[gnu::target("avx512f,fma")]] void BlockAvx512(const double* x, double* y, int count,
-                                                std::uint64_t shift, TBase& origin) {
-  Block<true>(x, y, count, shift, origin);
+[[gnu::target("avx512f,fma")]] int BlockAvx512(const double* x, double* y, int count,
+                                               std::uint64_t shift, TBase& origin) {
+  return Block<true>(x, y, count, shift, origin);
 }
 
-[[gnu::target("avx2,fma")]] void BlockAvx2(const double* x, double* y, int count,
-                                           std::uint64_t shift, TBase& origin) {
-  Block<true>(x, y, count, shift, origin);
+[[gnu::target("avx2,fma")]] int BlockAvx2(const double* x, double* y, int count,
+                                          std::uint64_t shift, TBase& origin) {
+  return Block<true>(x, y, count, shift, origin);
 }
 
 #endif
 
-void BlockBaseline(const double* x, double* y, int count, std::uint64_t shift, TBase& origin) {
-  Block<false>(x, y, count, shift, origin);
+int BlockBaseline(const double* x, double* y, int count, std::uint64_t shift, TBase& origin) {
+  return Block<false>(x, y, count, shift, origin);
 }
 
-using TBlock = void (*)(const double*, double*, int, std::uint64_t, TBase&);
+using TBlock = int (*)(const double*, double*, int, std::uint64_t, TBase&);
 
 struct TVariant {
   const char* name;
@@ -493,20 +498,21 @@ double Undecided(double x, std::uint64_t shift, const TBase& origin, double (*ex
   return std::isnan(y) ? exact(x) : y;
 }
 
-void FillUndecided(const double* x, double* y, int count, std::uint64_t shift,
+void FillUndecided(const double* x, double* y, int count, int undecided, std::uint64_t shift,
                    const TBase& origin, double (*exact)(double)) {
-  // Skip eight at a time when none is undecided (vector compares).
+  // Eight at a time, skipped when none is undecided (vector compares).
   constexpr int kGroup = 8;
-  int i = 0;
-  for (; i + kGroup <= count; i += kGroup) {
+  for (int i = 0; undecided > 0 && i < count; i += kGroup) {
+    const int end = std::min(count, i + kGroup);
     bool any = false;
-    for (int k = 0; k < kGroup; ++k) any |= std::isnan(y[i + k]);
+    for (int k = i; k < end; ++k) any |= std::isnan(y[k]);
     if (!any) continue;
-    for (int k = i; k < i + kGroup; ++k)
-      if (std::isnan(y[k])) y[k] = Undecided(x[k], shift, origin, exact);
+    for (int k = i; k < end; ++k)
+      if (std::isnan(y[k])) {
+        y[k] = Undecided(x[k], shift, origin, exact);
+        --undecided;
+      }
   }
-  for (; i < count; ++i)
-    if (std::isnan(y[i])) y[i] = Undecided(x[i], shift, origin, exact);
 }
 
 }  // namespace
@@ -526,9 +532,10 @@ void CosineBlock(const double* x, double* y, int count) { TTrigBlocks(false)(x, 
 void SineBlock(const double* x, double* y, int count) { TTrigBlocks(true)(x, y, count); }
 
 void TTrigBlocks::operator()(const double* x, double* y, int count) {
-  FastBlock(x, y, count, sine_ ? kSineShift : kCosineShift, origin_);
-  FillUndecided(x, y, count, sine_ ? kSineShift : kCosineShift, origin_,
-                sine_ ? ExactSine : ExactCosine);
+  const std::uint64_t shift = sine_ ? kSineShift : kCosineShift;
+  const int undecided = FastBlock(x, y, count, shift, origin_);
+  if (undecided > 0)
+    FillUndecided(x, y, count, undecided, shift, origin_, sine_ ? ExactSine : ExactCosine);
 }
 
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
