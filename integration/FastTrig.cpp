@@ -281,6 +281,7 @@ TBase BaseOf(double x0) {
 //    it is left undecided.
 // Rows at a zero of the result are left to the general lanes, which keep t's relative accuracy.
 constexpr double kRowHalf = 0x1.921fb55p-7;  // π/256 (1 + 2^-35.4)
+constexpr double kRowsBelowLarge = 0x1p22;  // > kLarge / (π/128)
 
 struct TRun {
   double p, ch, cl;
@@ -302,7 +303,10 @@ template <bool kFma, bool kReduced>
                                           int count, std::uint64_t shift, const TBase& base) {
   const TReducedLane first = Reduce<kReduced>(x[0], shift, base);
   const TReducedLane last = Reduce<kReduced>(x[count - 1], shift, base);
-  if (!(first.n == last.n) || (first.j & 127) == 64) return false;
+  // The run's own reduction holds only in reach of the origin, or below kLarge (the row's
+  // products exact); a part of an unordered chunk may lie anywhere.
+  const bool reducible = kReduced ? Near(x[0], base) : std::fabs(first.n) < kRowsBelowLarge;
+  if (!reducible || !(first.n == last.n) || (first.j & 127) == 64) return false;
   TRun run{0.0, 0.0, 0.0, ReadRow(first.j)};
   double miss;
   if constexpr (kReduced) {
@@ -318,15 +322,31 @@ template <bool kFma, bool kReduced>
   return true;
 }
 
+// The lanes a row-sharing run is tried on at a time: a pass's block or a part of a long one.
+constexpr int kChunk = 256;
+
+// A run shorter than this goes lane by lane: setting a run up costs about as much.
+constexpr int kShortestRun = 8;
+
+// A chunk that crosses a few rows, as a pass's block far out does (10^12: a row in 25
+// abscissas), goes run by run; one that changes row at many of its abscissas, lane by lane.
 template <bool kFma, bool kReduced>
 [[gnu::always_inline]] inline void Piece(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift, const TBase& base) {
-  if (!OneRow<kFma, kReduced>(x, y, count, shift, base))
-    Lanes<kFma, kReduced>(x, y, count, shift, base);
+  if (OneRow<kFma, kReduced>(x, y, count, shift, base)) return;
+  double n[kChunk];
+  for (int i = 0; i < count; ++i) n[i] = Reduce<kReduced>(x[i], shift, base).n;
+  int changes = 0;
+  for (int i = 1; i < count; ++i) changes += n[i] != n[i - 1];
+  if (changes * kShortestRun * 2 > count) return Lanes<kFma, kReduced>(x, y, count, shift, base);
+  for (int start = 0, end; start < count; start = end) {
+    end = start + 1;
+    while (end < count && n[end] == n[start]) ++end;
+    if (end - start < kShortestRun ||
+        !OneRow<kFma, kReduced>(x + start, y + start, end - start, shift, base))
+      Lanes<kFma, kReduced>(x + start, y + start, end - start, shift, base);
+  }
 }
-
-// The lanes a row-sharing run is tried on at a time: a pass's block or a part of a long one.
-constexpr int kChunk = 256;
 
 template <bool kFma>
 [[gnu::always_inline]] inline void Chunk(const double* __restrict x, double* __restrict y,
