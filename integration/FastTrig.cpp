@@ -11,19 +11,24 @@
 #include "integration/ExactTrig.h"
 
 // How the fast value is known to round like the exact one (ExactTrig.h):
-//  - x = n·π/128 + t, |t| <= π/256 (1 + 2^-28). Below 2^16 n comes from x itself; from 2^16 on,
-//    a block is taken relative to its first abscissa x0 = N·π/128 + t0 (reduced exactly, t0 as a
-//    double-double within 2^-110): x = x0 + d with d exact (Sterbenz: |d| < |x0| / 2) and
-//    |d| < 2^16, n = N + n'. π/128 is held in 115 bits and n' < 2^22, so n'·kStep1 and d −
-//    n'·kStep1 are exact and |t − (th + tl)| < 2^-95.
-//  - cos x = A·cos t − B·sin t with A = cos(nπ/128), B = sin(nπ/128) from a double-double
-//    table, cos t and sin t from Taylor polynomials (truncation below 2^-70 relative).
-//  - Away from the zeros of the cosine |cos x| >= sin(π/256) > 2^-6.4; at the table's zeros
-//    the value is ±sin t and t is kept above 2^-28 (else fall back), so the absolute errors
-//    above stay below 2^-67 |cos x|. The rounding errors of the evaluation add up to less
-//    than 2^-64 |cos x|; we allow 2^-63, that is 2^-62 of the binade 2^e <= |r| < 2^(e+1).
+//  - x = n·π/512 + t, |t| <= τ = π/1024 (1 + 2^-28) < 2^-8.34. Below 2^14 n comes from x
+//    itself; from 2^14 on, x is taken relative to an origin x0 = N·π/512 + t0 (reduced exactly,
+//    t0 as a double-double within 2^-110): x = x0 + d with d exact (Sterbenz: |d| < |x0| / 2)
+//    and |d| < 2^16, n = N + n'. π/512 is held in 111 bits and n, n' < 2^24, so n·kStep1 and
+//    d − n·kStep1 are exact (multiples of 2^-38, or of 2^-61 below 2^-7) and
+//    |t − (th + tl)| < 2^-94.
+//  - cos x = A·cos t − B·sin t with A = cos(nπ/512), B = sin(nπ/512) from a double-double
+//    table (within 2^-106), cos t = 1 − q and sin t = t − t·p from Taylor polynomials in
+//    t² (q up to t⁶, t·p up to t⁷; what is left out stays below 2^-82).
+//  - A − B·th is exact; the rest, l, is below |A|·2^-17.7 + 2^-29: seven roundings of at most
+//    2^-53·|A|·2^-17.7 each (t², q's Horner steps, A·q, and l's sums, which take the other
+//    terms in 2^-83), |A|·2^-67.9 in all. Away from the zeros of the result |A| >= sin(π/512)
+//    >= 2τ, so |cos x| >= |A|·cos t − τ > |A|/2.00004: below 2^-66.9 |cos x|. At the table's
+//    zeros (A = 0) the value is −B·sin t, and t is kept above 2^-24 (else fall back) unless it
+//    is x itself: t's error stays below 2^-70 |t|. We allow 2^-66 of |r|, that is 2^-65 of the
+//    binade 2^e <= |r| < 2^(e+1).
 //  - The exact value is rounded to 64 bits first: that moves it by at most 2^(e-64), half a
-//    unit in the 64th bit. If every value in [r + rl − E, r + rl + E], with E = 2^(e-62) +
+//    unit in the 64th bit. If every value in [r + rl − E, r + rl + E], with E = 2^(e-65) +
 //    2^(e-64) and room for the rounding of the test itself, rounds to the same double (Ziv's
 //    test), then so does the 64-bit value: no midpoint between doubles lies within 2^(e-64) of
 //    the exact value, where the two roundings could part.
@@ -33,26 +38,25 @@ namespace {
 
 #include "integration/CosineTable.inc"
 
-constexpr double kInvStep = 0x1.45f306dc9c883p+5;  // 128/π
+constexpr double kInvStep = 0x1.45f306dc9c883p+7;  // 512/π
 constexpr double kShifter = 0x1.8p52;       // x + kShifter − kShifter rounds x to an integer
 constexpr double kSplitter = 0x1p27 + 1.0;  // Veltkamp's split of a double into two halves
 // Below kTiny the exact path answers (the relative accuracy would be lost in underflow); up to
-// kLarge n comes from x itself, from there on from the block's first abscissa, for the
-// abscissas within kNear of it (|n'| < 2^22) and half its magnitude (exact difference), up to
-// kUnreduced.
+// kLarge n comes from x itself, from there on from an origin, for the abscissas within kNear
+// of it and half its magnitude (exact difference), up to kUnreduced.
 constexpr double kTiny = 0x1p-900;
-constexpr double kLarge = 0x1p16;
+constexpr double kLarge = 0x1p14;
 constexpr double kNear = 0x1p16;
 constexpr double kUnreduced = 0x1p63;
 // At a zero of the result, t below this is too close to lose no relative accuracy.
-constexpr double kNearZero = 0x1p-28;
-// E / 2^e, with 2^e <= |r| < 2^(e+1): 2^-62 for the fast value, 2^-64 for the rounding to 64
+constexpr double kNearZero = 0x1p-24;
+// E / 2^e, with 2^e <= |r| < 2^(e+1): 2^-65 for the fast value, 2^-64 for the rounding to 64
 // bits, plus room for the rounding of r + (rl ± E).
-constexpr double kBoundPerBinade = 0x1.42p-62;
+constexpr double kBoundPerBinade = 0x1.82p-64;
 constexpr std::uint64_t kExponentMask = 0x7ff0000000000000;
 // Quarter turns in table steps: sin x = cos(x − π/2).
 constexpr std::uint64_t kCosineShift = 0;
-constexpr std::uint64_t kSineShift = 256 - 64;
+constexpr std::uint64_t kSineShift = kRows - kRows / 4;
 
 // a + b = s + e exactly.
 [[gnu::always_inline]] inline void TwoSum(double a, double b, double& s, double& e) {
@@ -86,14 +90,14 @@ struct TDoubleDouble {
   double r, rl;  // the value r + rl, |rl| <= ulp(r) / 2
   double th;     // the reduced argument's leading part
   std::uint64_t j;
-  double n;  // the multiple of π/128 taken off x − origin
+  double n;  // the multiple of π/512 taken off x − origin
 };
 
-// The block's origin: x = origin + d with origin = row·π/128 + t0h + t0l (modulo 2π); all zero
+// The block's origin: x = origin + d with origin = row·π/512 + t0h + t0l (modulo 2π); all zero
 // below kLarge, where n comes from x itself.
 using TBase = TTrigOrigin;
 
-// cos and sin of the multiple of π/128 nearest x: A = cos, B = sin, each as hi + lo.
+// cos and sin of the multiple of π/512 nearest x: A = cos, B = sin, each as hi + lo.
 struct TRow {
   double aHi, aLo, bHi, bLo;
 };
@@ -102,17 +106,22 @@ struct TRow {
   return u * kInvStep + kShifter;
 }
 
-// The table row of x: its multiple of π/128, modulo a whole turn.
+// The table row of x: its multiple of π/512, modulo a whole turn.
 [[gnu::always_inline]] inline std::uint64_t RowIndex(double shifted, std::uint64_t shift) {
-  return (std::bit_cast<std::uint64_t>(shifted) + shift) & 255;
+  return (std::bit_cast<std::uint64_t>(shifted) + shift) & (kRows - 1);
+}
+
+// The rows where the result is 0 at t = 0: cos(±π/2).
+[[gnu::always_inline]] inline bool ZeroRow(std::uint64_t j) {
+  return (j & (kRows / 2 - 1)) == kRows / 4;
 }
 
 [[gnu::always_inline]] inline TRow ReadRow(std::uint64_t j) {
-  const std::uint64_t jSine = (j + 256 - 64) & 255;
+  const std::uint64_t jSine = (j + kSineShift) & (kRows - 1);
   return {kCosHi[j], kCosLo[j], kCosHi[jSine], kCosLo[jSine]};
 }
 
-// x = n·π/128 + th + tl (n relative to the origin's row), before any decision; kReduced:
+// x = n·π/512 + th + tl (n relative to the origin's row), before any decision; kReduced:
 // relative to the block's origin, else to 0 (and then the same operations as plain Cody and
 // Waite).
 struct TReducedLane {
@@ -128,7 +137,7 @@ template <bool kReduced>
   const double n = shifted - kShifter;
   const std::uint64_t j = RowIndex(shifted, shift + base.row);
 
-  // t = d + t0 − n·π/128: n·kStep1 and n·kStep2 are exact, and so is d − n·kStep1.
+  // t = d + t0 − n·π/512: n·kStep1 and n·kStep2 are exact, and so is d − n·kStep1.
   double s, sErr, th, tl;
   if constexpr (kReduced) {
     double a, aErr;
@@ -153,24 +162,22 @@ template <bool kFma>
     return c + a * b;
 }
 
-// c0 − u·(c1 − u·(c2 − u·c3)), by Horner's rule.
+// c0 − u·(c1 − u·c2), by Horner's rule.
 template <bool kFma>
-[[gnu::always_inline]] inline double Alternating(double u, double c0, double c1, double c2,
-                                                 double c3) {
-  return MulAdd<kFma>(-u, MulAdd<kFma>(-u, MulAdd<kFma>(-u, c3, c2), c1), c0);
+[[gnu::always_inline]] inline double Alternating(double u, double c0, double c1, double c2) {
+  return MulAdd<kFma>(-u, MulAdd<kFma>(-u, c2, c1), c0);
 }
 
 // A·cos t − B·sin t in double-double, t = th + tl. kFastSum: |A| >= |B·th| or A = 0, true away
-// from the zeros of the result (|A| >= sin(π/128) > π/256 >= |th|).
+// from the zeros of the result (|A| >= sin(π/512) > τ >= |th|).
 template <bool kFma, bool kFastSum>
 [[gnu::always_inline]] inline void Combine(double th, double tl, const TRow& row, double& r,
                                            double& rl) {
   // cos t = 1 − q, sin t = t − t·p
   const double t2 = th * (th + 2.0 * tl);
-  const double q = t2 * Alternating<kFma>(t2, 0x1p-1, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10,
-                                          0x1.a01a01a01a01ap-16);
-  const double p = t2 * Alternating<kFma>(t2, 0x1.5555555555555p-3, 0x1.1111111111111p-7,
-                                          0x1.a01a01a01a01ap-13, 0x1.71de3a556c734p-19);
+  const double q = t2 * Alternating<kFma>(t2, 0x1p-1, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10);
+  const double p =
+      t2 * Alternating<kFma>(t2, 0x1.5555555555555p-3, 0x1.1111111111111p-7, 0x1.a01a01a01a01ap-13);
 
   // A·(1 − q) − B·(t − t·p); the leading A − B·th exactly, the rest, small, in double.
   const double aHi = row.aHi, aLo = row.aLo, bHi = row.bHi, bLo = row.bLo;
@@ -185,7 +192,7 @@ template <bool kFma, bool kFastSum>
   FastTwoSum(h, l, r, rl);
 }
 
-// cos(x − shift·π/128) in double-double, before any decision; `row` is x's row when the
+// cos(x − shift·π/512) in double-double, before any decision; `row` is x's row when the
 // caller has it (the same for every x of the block), else it is read here.
 template <bool kFma, bool kReduced>
 [[gnu::always_inline]] inline TDoubleDouble Evaluate(double x, std::uint64_t shift,
@@ -219,7 +226,7 @@ template <bool kReduced>
   const double ax = std::fabs(x);
   // Only x itself, unreduced, is exact enough right at a zero of the result.
   const bool atZero =
-      ((v.j & 127) == 64) & (kReduced | (v.n != 0.0)) & (std::fabs(v.th) < kNearZero);
+      ZeroRow(v.j) & (kReduced | (v.n != 0.0)) & (std::fabs(v.th) < kNearZero);
   const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
   return Rounded(v.r, v.rl, inRange & !atZero);
 }
@@ -250,13 +257,16 @@ template <bool kFma, bool kReduced>
 TBase BaseOf(double x0) {
   TBase base;
   if (!(std::fabs(x0) >= kLarge && std::fabs(x0) < kUnreduced)) return base;  // see Reducible
+  // The exact reduction's rows are four of ours: t = k·π/512 + t' with |k| <= 2, where k·kStep1
+  // and k·kStep2 are exact and t' keeps its 2^-110.
   const TReduced r = ReduceByTableSteps(x0);
+  const TReducedLane fine = Reduce<false>(r.th, 0, TBase{});
   base.origin = x0;
-  base.t0h = r.th;
-  base.t0l = r.tl;
-  base.row = r.row;
+  TwoSum(fine.th, fine.tl + r.tl, base.t0h, base.t0l);
+  base.row = (4 * r.row + fine.j) & (kRows - 1);
   return base;
 }
+
 
 // Large abscissas share a reduced origin while they lie within kNear of it: a long pass's block
 // in one piece, scattered ones each on their own (a reduction apiece, still far below the exact
@@ -269,19 +279,19 @@ TBase BaseOf(double x0) {
 // d = x − P, where P and c are the run's own: P the row's centre (in x's terms) rounded to a
 // double, c what it misses by. Each lane then costs a few operations more than the
 // polynomials, with no table reads and no decisions of range.
-//  - Below kLarge, P = N·π/128 rounded (N·kStep1 + N·kStep2, each exact), c = the rest, within
+//  - Below kLarge, P = N·π/512 rounded (N·kStep1 + N·kStep2, each exact), c = the rest, within
 //    2^-100; from kLarge on, P = x0 − t0 rounded, with x0 the run's first abscissa and t0 its
 //    reduced argument relative to the block's origin (within 2^-95 as above), and c = the rest.
 //    Either way |c| < ulp(P).
 //  - For x in the row, d is exact (x and P within a factor of two of each other, or both
-//    multiples of 2^-59 below 2^-5 apart), and it is 0 or at least ulp(P)/2, so that
+//    multiples of 2^-61 below 2^-8 apart), and it is 0 or at least ulp(P)/2, so that
 //    th + e = d + ch exactly by the fast sum. tl = e + cl: |t − (th + tl)| < 2^-94 and
 //    |tl| < 2^-58, all the evaluation's bounds ask of t.
 //  - A lane outside the row, which only an unordered block can hold, has |th| > kRowHalf:
 //    it is left undecided.
 // Rows at a zero of the result are left to the general lanes, which keep t's relative accuracy.
-constexpr double kRowHalf = 0x1.921fb55p-7;  // π/256 (1 + 2^-35.4)
-constexpr double kRowsBelowLarge = 0x1p22;  // > kLarge / (π/128)
+constexpr double kRowHalf = 0x1.921fb55p-9;  // π/1024 (1 + 2^-35.4)
+constexpr double kRowsBelowLarge = 0x1p22;  // > kLarge / (π/512)
 
 struct TRun {
   double p, ch, cl;
@@ -306,7 +316,7 @@ template <bool kFma, bool kReduced>
   // The run's own reduction holds only in reach of the origin, or below kLarge (the row's
   // products exact); a part of an unordered chunk may lie anywhere.
   const bool reducible = kReduced ? Near(x[0], base) : std::fabs(first.n) < kRowsBelowLarge;
-  if (!reducible || !(first.n == last.n) || (first.j & 127) == 64) return false;
+  if (!reducible || !(first.n == last.n) || ZeroRow(first.j)) return false;
   TRun run{0.0, 0.0, 0.0, ReadRow(first.j)};
   double miss;
   if constexpr (kReduced) {
@@ -444,11 +454,11 @@ const TBlock FastBlock = PickBlock();
 // next to a change of the 64-bit rounding (about one in 2,000) are left to the exact path,
 // which costs some forty times more.
 //  - u = t² within 2^-104 u; 1 − cos t = u/2 − (u²/24 − ...) and sin t = t − t·(u/6 − (u²/120
-//    − ...)), the parenthesized tails in double: below 2^-30 and 2^-32 with a few roundings,
-//    2^-80 in all; the terms left out are below 2^-100.
+//    − ...)), the parenthesized tails in double: below 2^-38 and 2^-40 with a few roundings,
+//    2^-88 in all; the terms left out are below 2^-100.
 //  - The double-double products and sums err by 2^-100 at most; A·cos t − B·sin t cancels to
-//    no less than 2^-6.4 away from the zeros, where A = 0 and t must be x itself (else the
-//    exact path). With t within 2^-94: below 2^-79 absolute, 2^-72 of |cos x|.
+//    no less than 2^-8.4 away from the zeros, where A = 0 and t must be x itself (else the
+//    exact path). With t within 2^-94: below 2^-87 absolute, 2^-78 of |cos x|.
 //  - The test as above with E = 2^(e-71) + 2^(e-64).
 constexpr double kAccurateBoundPerBinade = 0x1.04p-64;
 
@@ -478,14 +488,14 @@ double Accurate(double x, std::uint64_t shift, const TBase& base) {
   const double ax = std::fabs(x);
   const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
   const bool exactT = !kReduced && t.n == 0.0;
-  if (!inRange || ((t.j & 127) == 64 && !exactT)) return std::numeric_limits<double>::quiet_NaN();
+  if (!inRange || (ZeroRow(t.j) && !exactT)) return std::numeric_limits<double>::quiet_NaN();
 
   TDd u;
   TwoProduct<false>(t.th, t.th, u.h, u.l);
   u.l += 2.0 * t.th * t.tl;
   const double cosTail = u.h * u.h *
                          Alternating<false>(u.h, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10,
-                                            0x1.a01a01a01a01ap-16, 0x1.27e4fb7789f5cp-22);
+                                            0x1.a01a01a01a01ap-16);
   TDd q, cosT;
   FastTwoSum(0.5 * u.h, -cosTail, q.h, q.l);
   q.l += 0.5 * u.l;

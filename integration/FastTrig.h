@@ -9,8 +9,8 @@
 // rounding is proven to agree with the exact result, the rest from the exact path.
 // Assumes round-to-nearest, the default floating-point environment.
 
-// A large abscissa's exact reduction, shared by the abscissas near it: x = origin + d with
-// origin = row·π/128 + t0h + t0l modulo 2π. All zero while there is none.
+// A large abscissa's reduction, shared by the abscissas near it: x = origin + d with
+// origin = row·π/512 + t0h + t0l modulo 2π. All zero while there is none.
 struct TTrigOrigin {
   double origin = 0.0, t0h = 0.0, t0l = 0.0;
   std::uint64_t row = 0;

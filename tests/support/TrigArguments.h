@@ -1,7 +1,7 @@
 #pragma once
 
 // Arguments that stress the cosine and sine: random ones of every magnitude up to 2^70, ones
-// next to multiples of π/2 and of the table step π/128 (deepest cancellation) at every
+// next to multiples of π/2 and of the table step π/512 (deepest cancellation) at every
 // magnitude, ones whose value lies right at the fast path's decision boundary, the edge values
 // (±0, subnormals, range limits, infinities, NaN), and runs of abscissas as a pass makes them.
 // Plain C++: the same generator serves the host and the cross-built tests.
@@ -42,7 +42,7 @@ inline const char* Name(TKind kind) {
     case TKind::NearQuarterTurns:
       return "near k*pi/2";
     case TKind::NearTableSteps:
-      return "near k*pi/128";
+      return "near k*pi/512";
     case TKind::AtDecision:
       return "at the decision boundary";
     case TKind::Edge:
@@ -89,9 +89,9 @@ inline double Multiple(double k, double hi, double lo) {
   return p + (e + k * lo);
 }
 
-// π/2 and π/128 as double-doubles.
+// π/2 and π/512 (the fast path's table step) as double-doubles.
 inline constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
-inline constexpr double kStepHi = 0x1.921fb54442d18p-6, kStepLo = 0x1.1a62633145c07p-60;
+inline constexpr double kStepHi = 0x1.921fb54442d18p-8, kStepLo = 0x1.1a62633145c07p-62;
 
 // Fills x with n arguments of the kind; `sine` picks the boundary cases of the sine.
 inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) {
