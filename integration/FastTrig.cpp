@@ -29,7 +29,7 @@
 //    binade 2^e <= |r| < 2^(e+1).
 //  - The exact value is rounded to 64 bits first: that moves it by at most 2^(e-64), half a
 //    unit in the 64th bit. If every value in [r + rl − E, r + rl + E], with E = 2^(e-65) +
-//    2^(e-64) and room for the rounding of the test itself, rounds to the same double (Ziv's
+//    2^(e-64) and room for the rounding of rl ± E (2^-53 of 2^-16 |r|, below 2^(e-68)), rounds to the same double (Ziv's
 //    test), then so does the 64-bit value: no midpoint between doubles lies within 2^(e-64) of
 //    the exact value, where the two roundings could part.
 // The property tests compare the fast values with the exact path and with MPFR.
@@ -51,8 +51,8 @@ constexpr double kUnreduced = 0x1p63;
 // At a zero of the result, t below this is too close to lose no relative accuracy.
 constexpr double kNearZero = 0x1p-24;
 // E / 2^e, with 2^e <= |r| < 2^(e+1): 2^-65 for the fast value, 2^-64 for the rounding to 64
-// bits, plus room for the rounding of r + (rl ± E).
-constexpr double kBoundPerBinade = 0x1.82p-64;
+// bits, plus room for the rounding of rl ± E.
+constexpr double kBoundPerBinade = 0x1.92p-64;
 constexpr std::uint64_t kExponentMask = 0x7ff0000000000000;
 // Quarter turns in table steps: sin x = cos(x − π/2).
 constexpr std::uint64_t kCosineShift = 0;
@@ -168,7 +168,8 @@ template <bool kFma>
   return MulAdd<kFma>(-u, MulAdd<kFma>(-u, c2, c1), c0);
 }
 
-// A·cos t − B·sin t in double-double, t = th + tl. kFastSum: |A| >= |B·th| or A = 0, true away
+// A·cos t − B·sin t as r + rl, t = th + tl: r = A − B·th exactly, |rl| < 2^-16 |r| (|A| is
+// below 2 |cos x| away from the zeros; at them, rl/r is about t²/6). kFastSum: |A| >= |B·th| or A = 0, true away
 // from the zeros of the result (|A| >= sin(π/512) > τ >= |th|).
 template <bool kFma, bool kFastSum>
 [[gnu::always_inline]] inline void Combine(double th, double tl, const TRow& row, double& r,
@@ -188,8 +189,8 @@ template <bool kFma, bool kFastSum>
   else
     TwoSum(aHi, -prod, h, hErr);
   const double small = (aLo - prodErr) - MulAdd<kFma>(bHi, tl, bLo * th);
-  const double l = MulAdd<kFma>(-aHi, q, MulAdd<kFma>(bHi, th * p, small + hErr));
-  FastTwoSum(h, l, r, rl);
+  r = h;
+  rl = MulAdd<kFma>(-aHi, q, MulAdd<kFma>(bHi, th * p, small + hErr));
 }
 
 // cos(x − shift·π/512) in double-double, before any decision; `row` is x's row when the
@@ -203,11 +204,23 @@ template <bool kFma, bool kReduced>
   return v;
 }
 
-// The double every value within the error bound of r + rl rounds to, or NaN.
+// The double every value within the error bound of r + rl rounds to, or NaN. |rl| < 2^-16 |r|,
+// so that the binade of r (1 + 2^-15) holds the sum's.
+[[gnu::always_inline]] inline double Binade(double v) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & kExponentMask);
+}
+
+// The same with E given.
+[[gnu::always_inline]] inline double RoundedWithin(double r, double rl, bool inRange,
+                                                   double bound) {
+  const double below = r + (rl - bound);
+  const double above = r + (rl + bound);
+  return inRange & (below == above) ? below : std::numeric_limits<double>::quiet_NaN();
+}
+
 [[gnu::always_inline]] inline double Rounded(double r, double rl, bool inRange,
                                              double boundPerBinade = kBoundPerBinade) {
-  const double bound =
-      std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) & kExponentMask) * boundPerBinade;
+  const double bound = Binade(r * (1.0 + 0x1p-15)) * boundPerBinade;
   const double below = r + (rl - bound);
   const double above = r + (rl + bound);
   return inRange & (below == above) ? below : std::numeric_limits<double>::quiet_NaN();
@@ -296,6 +309,7 @@ constexpr double kRowsBelowLarge = 0x1p22;  // > kLarge / (π/512)
 struct TRun {
   double p, ch, cl;
   TRow row;
+  double bound;  // E for the row's largest binade: |cos x| <= |A| + |B|·τ
 };
 
 template <bool kFma>
@@ -303,7 +317,7 @@ template <bool kFma>
   double th, e, r, rl;
   FastTwoSum(x - run.p, run.ch, th, e);
   Combine<kFma, true>(th, e + run.cl, run.row, r, rl);
-  return Rounded(r, rl, std::fabs(th) <= kRowHalf);
+  return RoundedWithin(r, rl, std::fabs(th) <= kRowHalf, run.bound);
 }
 
 // Whether x[0..count) lies in one row by its ends (a pass's block is monotone; any other order
@@ -317,7 +331,9 @@ template <bool kFma, bool kReduced>
   // products exact); a part of an unordered chunk may lie anywhere.
   const bool reducible = kReduced ? Near(x[0], base) : std::fabs(first.n) < kRowsBelowLarge;
   if (!reducible || !(first.n == last.n) || ZeroRow(first.j)) return false;
-  TRun run{0.0, 0.0, 0.0, ReadRow(first.j)};
+  TRun run{0.0, 0.0, 0.0, ReadRow(first.j), 0.0};
+  run.bound = Binade((std::fabs(run.row.aHi) + std::fabs(run.row.bHi) * kRowHalf) * (1.0 + 0x1p-15)) *
+              kBoundPerBinade;
   double miss;
   if constexpr (kReduced) {
     // The row's centre is x0 − t0: P + miss = x0 − th exactly, c = t0 − (x0 − P) = tl − miss.
@@ -574,8 +590,7 @@ bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
   const bool reduced = base.origin != 0.0;
   const TDoubleDouble v =
       reduced ? Evaluate<false, true>(x, shift, base) : Evaluate<false, false>(x, shift, base);
-  hi = v.r;
-  lo = v.rl;
+  FastTwoSum(v.r, v.rl, hi, lo);
   // r = 0: the rounding always agrees, so only the range and the zeros decide.
   const TDoubleDouble at{0.0, 0.0, v.th, v.j, v.n};
   return !std::isnan(reduced ? Decide<true>(x, base, at) : Decide<false>(x, base, at));

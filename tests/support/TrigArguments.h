@@ -139,7 +139,7 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
         const double slope = sine ? sh : -sh;
         // |f| in [1/2, 1): doubles 2^-53 apart; the midpoint below or above fh.
         const double toMidpoint = (side(rng) ? 0x1p-54 : -0x1p-54);
-        const double bound = 0x1.42p-63 * (1 + unit(rng) / 32);
+        const double bound = 0x1.92p-65 * (1 + unit(rng) / 32);
         const double offset = (side(rng) ? 0x1p-65 : -0x1p-65) + (side(rng) ? bound : -bound);
         const double target = (fh < 0 ? -1.0 : 1.0) * (toMidpoint + offset);
         x[i] = slope == 0 ? x0 : x0 + (target - fl) / slope;
