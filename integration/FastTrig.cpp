@@ -344,6 +344,7 @@ template <bool kFma, bool kReduced>
     TwoSum(first.n * kStep1, first.n * kStep2, run.p, miss);
     TwoSum(-miss, -(first.n * kStep3), run.ch, run.cl);
   }
+#pragma GCC unroll 2
   for (int i = 0; i < count; ++i) y[i] = RunLane<kFma>(x[i], run);
   return true;
 }
