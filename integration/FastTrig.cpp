@@ -478,6 +478,28 @@ const TBlock FastBlock = PickBlock();
 //    exact path). With t within 2^-94: below 2^-87 absolute, 2^-78 of |cos x|.
 //  - The test as above with E = 2^(e-71) + 2^(e-64).
 constexpr double kAccurateBoundPerBinade = 0x1.04p-64;
+constexpr double kAccurateErrorPerBinade = 0x1.02p-71;  // the evaluation's part of it
+
+// Where the test fails, the value lies next to a midpoint m between two doubles, and the
+// rounding to 64 bits decides: within half a unit of the 64th bit of m (m has 54 bits) it gives
+// m itself, then rounded to the even double; beyond it, the double on the value's side. Only a
+// value within its error of that half unit is left undecided (about one in 10^5 of these).
+double NextToMidpoint(double vh, double vl) {
+  const double binade = Binade(vh * (1.0 + 0x1p-15));
+  const double err = binade * kAccurateErrorPerBinade;
+  const double bound = binade * kAccurateBoundPerBinade;
+  const double lo = vh + (vl - bound), hi = vh + (vl + bound);
+  if (lo == hi || std::nextafter(lo, hi) != hi) return std::numeric_limits<double>::quiet_NaN();
+  const double half = 0.5 * (hi - lo);  // exact: a unit in the last place of lo or hi, halved
+  // v − m, exact but for the rounding of the last addition (below 2^-53 of it).
+  const double toMidpoint = ((vh - lo) - half) + vl;
+  const double halfUnit64 = half * 0x1p-11;
+  const double gap = std::fabs(toMidpoint);
+  if (gap + 2 * err < halfUnit64)
+    return (std::bit_cast<std::uint64_t>(lo) & 1) == 0 ? lo : hi;
+  if (gap - 2 * err > halfUnit64) return toMidpoint > 0 ? hi : lo;
+  return std::numeric_limits<double>::quiet_NaN();
+}
 
 struct TDd {
   double h, l;
@@ -532,7 +554,8 @@ double Accurate(double x, std::uint64_t shift, const TBase& base) {
   const TDd a = Product({row.aHi, row.aLo}, cosT);
   const TDd b = Product({row.bHi, row.bLo}, sinT);
   const TDd v = Sum(a, {-b.h, -b.l});
-  return Rounded(v.h, v.l, true, kAccurateBoundPerBinade);
+  const double decided = Rounded(v.h, v.l, true, kAccurateBoundPerBinade);
+  return std::isnan(decided) ? NextToMidpoint(v.h, v.l) : decided;
 }
 
 // IntegrandCos (IntegrandSin) of a value the fast test left undecided.
