@@ -365,7 +365,7 @@ template <bool kFma, bool kReduced>
   for (int i = 0; i < count; ++i) n[i] = Reduce<kReduced>(x[i], shift, base).n;
   int changes = 0;
   for (int i = 1; i < count; ++i) changes += n[i] != n[i - 1];
-  if (changes * kShortestRun * 2 > count) return Lanes<kFma, kReduced>(x, y, count, shift, base);
+  if ((changes + 1) * kShortestRun > count) return Lanes<kFma, kReduced>(x, y, count, shift, base);
   for (int start = 0, end; start < count; start = end) {
     end = start + 1;
     while (end < count && n[end] == n[start]) ++end;
