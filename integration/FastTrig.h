@@ -6,7 +6,8 @@
 
 // Block evaluation of IntegrandCos and IntegrandSin, bit for bit equal to the exact path
 // (ExactTrig.h) and many times faster: most values come from a double-double evaluation whose
-// rounding is proven to agree with the exact result, the rest from the exact path.
+// rounding is proven to agree with the exact result, nearly all the rest from a second, more
+// precise one, the few left from the exact path.
 // Assumes round-to-nearest, the default floating-point environment.
 
 // A large abscissa's reduction, shared by the abscissas near it: x = origin + d with
@@ -44,7 +45,7 @@ void SineBlockFastOnly(const double* x, double* y, int count);
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo);
 
 // The vector widths this processor can run, widest (the one in use) first, and the fast part
-// in one of them: they must all give the same values.
+// in one of them: each decides only exact values, and nearly all of them.
 std::vector<std::string> FastTrigVariants();
 void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
                        int count);
