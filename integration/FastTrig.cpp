@@ -15,7 +15,7 @@
 //    itself; from 2^14 on, x is taken relative to an origin x0 = N·π/512 + t0 (reduced exactly,
 //    t0 as a double-double within 2^-110): x = x0 + d with d exact (Sterbenz: |d| < |x0| / 2)
 //    and |d| < 2^16, n = N + n'. π/512 is held in 111 bits and n, n' < 2^24, so n·kStep1 and
-//    d − n·kStep1 are exact (multiples of 2^-38, or of 2^-61 below 2^-7) and
+//    d − n·kStep1 are exact (multiples of 2^-38, or of 2^-61 below 2^-8 apart) and
 //    |t − (th + tl)| < 2^-94.
 //  - cos x = A·cos t − B·sin t with A = cos(nπ/512), B = sin(nπ/512) from a double-double
 //    table (within 2^-106), cos t = 1 − q and sin t = t − t·p from Taylor polynomials in
@@ -466,10 +466,10 @@ TBlock PickBlock() {
 
 const TBlock FastBlock = PickBlock();
 
-// The second try, for the values the fast test leaves undecided (about one in 400): the same
+// The second try, for the values the fast test leaves undecided (about one in 1,200): the same
 // reduction, then cos t, sin t and the combination in double-double, so that only the values
-// next to a change of the 64-bit rounding (about one in 2,000) are left to the exact path,
-// which costs some forty times more.
+// within its error of a change of the 64-bit rounding (about one in 50,000) are left to the
+// exact path, which costs some forty times more.
 //  - u = t² within 2^-104 u; 1 − cos t = u/2 − (u²/24 − ...) and sin t = t − t·(u/6 − (u²/120
 //    − ...)), the parenthesized tails in double: below 2^-38 and 2^-40 with a few roundings,
 //    2^-88 in all; the terms left out are below 2^-100.
