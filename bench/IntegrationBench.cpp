@@ -169,10 +169,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // The fastest of a few repetitions: on a shared machine the others measure the neighbours too.
 benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* b, int times) {
   return b->Repetitions(times)
-      ->ComputeStatistics("min",
-                          [](const std::vector<double>& v) {
-                            return *std::min_element(v.begin(), v.end());
-                          })
+      ->ComputeStatistics(
+          "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
       ->ReportAggregatesOnly(true);
 }
 
@@ -205,9 +203,9 @@ int main(int argc, char** argv) {
   for (const Case& c : kCalls) {
     benchmark::RegisterBenchmark((std::string("ReferenceCall/") + c.name).c_str(), ReferenceCall, c)
         ->Unit(benchmark::kMillisecond);
-    Repeated(
-        benchmark::RegisterBenchmark((std::string("LibraryCall/") + c.name).c_str(), LibraryCall, c),
-        3)
+    Repeated(benchmark::RegisterBenchmark((std::string("LibraryCall/") + c.name).c_str(),
+                                          LibraryCall, c),
+             3)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     Repeated(benchmark::RegisterBenchmark((std::string("LibrarySingleCall/") + c.name).c_str(),

@@ -29,9 +29,9 @@
 //    binade 2^e <= |r| < 2^(e+1).
 //  - The exact value is rounded to 64 bits first: that moves it by at most 2^(e-64), half a
 //    unit in the 64th bit. If every value in [r + rl − E, r + rl + E], with E = 2^(e-65) +
-//    2^(e-64) and room for the rounding of rl ± E (2^-53 of 2^-16 |r|, below 2^(e-68)), rounds to the same double (Ziv's
-//    test), then so does the 64-bit value: no midpoint between doubles lies within 2^(e-64) of
-//    the exact value, where the two roundings could part.
+//    2^(e-64) and room for the rounding of rl ± E (2^-53 of 2^-16 |r|, below 2^(e-68)), rounds to
+//    the same double (Ziv's test), then so does the 64-bit value: no midpoint between doubles lies
+//    within 2^(e-64) of the exact value, where the two roundings could part.
 // The property tests compare the fast values with the exact path and with MPFR.
 
 namespace {
@@ -129,14 +129,11 @@ struct TReducedLane {
   std::uint64_t j;  // the table row, shift included
 };
 
+// The same for a given multiple n, up to two rows from x's own (a wide run's centre).
 template <bool kReduced>
-[[gnu::always_inline]] inline TReducedLane Reduce(double x, std::uint64_t shift,
-                                                  const TBase& base) {
+[[gnu::always_inline]] inline TReducedLane ReduceBy(double x, double n, std::uint64_t j,
+                                                    const TBase& base) {
   const double d = kReduced ? x - base.origin : x;
-  const double shifted = Shifted(kReduced ? d + base.t0h : d);
-  const double n = shifted - kShifter;
-  const std::uint64_t j = RowIndex(shifted, shift + base.row);
-
   // t = d + t0 − n·π/512: n·kStep1 and n·kStep2 are exact, and so is d − n·kStep1.
   double s, sErr, th, tl;
   if constexpr (kReduced) {
@@ -149,6 +146,14 @@ template <bool kReduced>
     TwoSum(s, sErr - n * kStep3, th, tl);
   }
   return {th, tl, n, j};
+}
+
+template <bool kReduced>
+[[gnu::always_inline]] inline TReducedLane Reduce(double x, std::uint64_t shift,
+                                                  const TBase& base) {
+  const double d = kReduced ? x - base.origin : x;
+  const double shifted = Shifted(kReduced ? d + base.t0h : d);
+  return ReduceBy<kReduced>(x, shifted - kShifter, RowIndex(shifted, shift + base.row), base);
 }
 
 // c + a·b: with one rounding where the instruction set has an fma, else with two. Either way
@@ -169,14 +174,22 @@ template <bool kFma>
 }
 
 // A·cos t − B·sin t as r + rl, t = th + tl: r = A − B·th exactly, |rl| < 2^-16 |r| (|A| is
-// below 2 |cos x| away from the zeros; at them, rl/r is about t²/6). kFastSum: |A| >= |B·th| or A = 0, true away
-// from the zeros of the result (|A| >= sin(π/512) > τ >= |th|).
-template <bool kFma, bool kFastSum>
+// below 2 |cos x| away from the zeros; at them, rl/r is about t²/6), in a wide run 2^-12 |r|.
+// kFastSum: |A| >= |B·th| or A = 0, true away from the zeros of the result (|A| >= sin(π/512)
+// > τ >= |th|, in a wide run sin(π/128) > τ').
+template <bool kFma, bool kFastSum, bool kWide = false>
 [[gnu::always_inline]] inline void Combine(double th, double tl, const TRow& row, double& r,
                                            double& rl) {
-  // cos t = 1 − q, sin t = t − t·p
+  // cos t = 1 − q, sin t = t − t·p; over a wide run's |t| <= π/256, q up to t⁸.
   const double t2 = th * (th + 2.0 * tl);
-  const double q = t2 * Alternating<kFma>(t2, 0x1p-1, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10);
+  double q;
+  if constexpr (kWide)
+    q = t2 * MulAdd<kFma>(-t2,
+                          Alternating<kFma>(t2, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10,
+                                            0x1.a01a01a01a01ap-16),
+                          0x1p-1);
+  else
+    q = t2 * Alternating<kFma>(t2, 0x1p-1, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10);
   const double p =
       t2 * Alternating<kFma>(t2, 0x1.5555555555555p-3, 0x1.1111111111111p-7, 0x1.a01a01a01a01ap-13);
 
@@ -238,8 +251,7 @@ template <bool kReduced>
 [[gnu::always_inline]] inline double Decide(double x, const TBase& base, const TDoubleDouble& v) {
   const double ax = std::fabs(x);
   // Only x itself, unreduced, is exact enough right at a zero of the result.
-  const bool atZero =
-      ZeroRow(v.j) & (kReduced | (v.n != 0.0)) & (std::fabs(v.th) < kNearZero);
+  const bool atZero = ZeroRow(v.j) & (kReduced | (v.n != 0.0)) & (std::fabs(v.th) < kNearZero);
   const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
   return Rounded(v.r, v.rl, inRange & !atZero);
 }
@@ -280,7 +292,6 @@ TBase BaseOf(double x0) {
   return base;
 }
 
-
 // Large abscissas share a reduced origin while they lie within kNear of it: a long pass's block
 // in one piece, scattered ones each on their own (a reduction apiece, still far below the exact
 // path's cost).
@@ -304,7 +315,23 @@ TBase BaseOf(double x0) {
 //    it is left undecided.
 // Rows at a zero of the result are left to the general lanes, which keep t's relative accuracy.
 constexpr double kRowHalf = 0x1.921fb55p-9;  // π/1024 (1 + 2^-35.4)
-constexpr double kRowsBelowLarge = 0x1p22;  // > kLarge / (π/512)
+constexpr double kRowsBelowLarge = 0x1p22;   // > kLarge / (π/512)
+
+// A wide run: where rows hold only a few abscissas each (steps above 10^-3), the lanes within
+// π/256 of a multiple of π/128 (every fourth row) share that row instead, at the price of a
+// longer polynomial and a looser bound:
+//  - |t| <= τ' = π/256 (1 + 2^-30) < 2^-6.35, q <= 2^-13.7, q up to t⁸ (t¹⁰/10! < 2^-85);
+//    t·p's t⁹/9! < 2^-75.7.
+//  - As above with |A| >= sin(π/128) >= 2τ' away from the zeros: seven roundings of at most
+//    2^-53·|A|·2^-13.7, |A|·2^-63.9, below 2^-62.9 |cos x|; the rest below 2^-68. We allow
+//    2^-62 of |r|, 2^-61 of its binade, with 2^-64 for the rounding to 64 bits and 2^-64 for
+//    that of rl ± E (|rl| < 2^-12 |r|).
+//  - t = (x − P) + c as above: x and P are multiples of 2^-38 (from kLarge on) or of 2^-59
+//    (below: x >= π/256), less than 2^-6 apart, so d is exact, and the fast sum holds.
+// About one value in 200 is then left to the second try.
+constexpr double kWideHalf = 0x1.921fb55p-7;  // π/256 (1 + 2^-35.4)
+constexpr double kWideBoundPerBinade = 0x1.42p-61;
+constexpr double kInvWideStep = 0x1.45f306dc9c883p+5;  // 128/π
 
 struct TRun {
   double p, ch, cl;
@@ -312,28 +339,29 @@ struct TRun {
   double bound;  // E for the row's largest binade: |cos x| <= |A| + |B|·τ
 };
 
-template <bool kFma>
+template <bool kFma, bool kWide>
 [[gnu::always_inline]] inline double RunLane(double x, const TRun& run) {
   double th, e, r, rl;
   FastTwoSum(x - run.p, run.ch, th, e);
-  Combine<kFma, true>(th, e + run.cl, run.row, r, rl);
-  return RoundedWithin(r, rl, std::fabs(th) <= kRowHalf, run.bound);
+  Combine<kFma, true, kWide>(th, e + run.cl, run.row, r, rl);
+  return RoundedWithin(r, rl, std::fabs(th) <= (kWide ? kWideHalf : kRowHalf), run.bound);
 }
 
 // Whether x[0..count) lies in one row by its ends (a pass's block is monotone; any other order
 // is caught lane by lane), and then its values.
-template <bool kFma, bool kReduced>
-[[gnu::always_inline]] inline bool OneRow(const double* __restrict x, double* __restrict y,
-                                          int count, std::uint64_t shift, const TBase& base) {
-  const TReducedLane first = Reduce<kReduced>(x[0], shift, base);
-  const TReducedLane last = Reduce<kReduced>(x[count - 1], shift, base);
+// The values of x[0..count), all within a row (or, kWide, within π/256 of the row `first` is
+// reduced by), from the row's centre.
+template <bool kFma, bool kReduced, bool kWide>
+[[gnu::always_inline]] inline bool Run(const double* __restrict x, double* __restrict y, int count,
+                                       const TBase& base, const TReducedLane& first) {
   // The run's own reduction holds only in reach of the origin, or below kLarge (the row's
   // products exact); a part of an unordered chunk may lie anywhere.
   const bool reducible = kReduced ? Near(x[0], base) : std::fabs(first.n) < kRowsBelowLarge;
-  if (!reducible || !(first.n == last.n) || ZeroRow(first.j)) return false;
+  if (!reducible || ZeroRow(first.j)) return false;
   TRun run{0.0, 0.0, 0.0, ReadRow(first.j), 0.0};
-  run.bound = Binade((std::fabs(run.row.aHi) + std::fabs(run.row.bHi) * kRowHalf) * (1.0 + 0x1p-15)) *
-              kBoundPerBinade;
+  const double half = kWide ? kWideHalf : kRowHalf;
+  run.bound = Binade((std::fabs(run.row.aHi) + std::fabs(run.row.bHi) * half) * (1.0 + 0x1p-11)) *
+              (kWide ? kWideBoundPerBinade : kBoundPerBinade);
   double miss;
   if constexpr (kReduced) {
     // The row's centre is x0 − t0: P + miss = x0 − th exactly, c = t0 − (x0 − P) = tl − miss.
@@ -345,8 +373,17 @@ template <bool kFma, bool kReduced>
     TwoSum(-miss, -(first.n * kStep3), run.ch, run.cl);
   }
 #pragma GCC unroll 2
-  for (int i = 0; i < count; ++i) y[i] = RunLane<kFma>(x[i], run);
+  for (int i = 0; i < count; ++i) y[i] = RunLane<kFma, kWide>(x[i], run);
   return true;
+}
+
+template <bool kFma, bool kReduced>
+[[gnu::always_inline]] inline bool OneRow(const double* __restrict x, double* __restrict y,
+                                          int count, std::uint64_t shift, const TBase& base) {
+  const TReducedLane first = Reduce<kReduced>(x[0], shift, base);
+  const TReducedLane last = Reduce<kReduced>(x[count - 1], shift, base);
+  if (!(first.n == last.n)) return false;
+  return Run<kFma, kReduced, false>(x, y, count, base, first);
 }
 
 // The lanes a row-sharing run is tried on at a time: a pass's block or a part of a long one.
@@ -355,20 +392,58 @@ constexpr int kChunk = 256;
 // A run shorter than this goes lane by lane: setting a run up costs about as much.
 constexpr int kShortestRun = 8;
 
-// A chunk that crosses a few rows, as a pass's block far out does (10^12: a row in 25
-// abscissas), goes run by run; one that changes row at many of its abscissas, lane by lane.
+// How many runs of equal keys key[0..count) holds, and where the one from `start` ends.
+[[gnu::always_inline]] inline int RunCount(const double* key, int count) {
+  int changes = 0;
+  for (int i = 1; i < count; ++i) changes += key[i] != key[i - 1];
+  return changes + 1;
+}
+
+[[gnu::always_inline]] inline int RunEnd(const double* key, int start, int count) {
+  int end = start + 1;
+  while (end < count && key[end] == key[start]) ++end;
+  return end;
+}
+
+// A chunk whose rows hold only a few abscissas each: wide runs (above), else lane by lane.
+template <bool kFma, bool kReduced>
+[[gnu::always_inline]] inline void WideRuns(const double* __restrict x, double* __restrict y,
+                                            int count, std::uint64_t shift, const TBase& base) {
+  // The nearest multiple of π/128 in whole turns' terms: the origin's row counts in quarters.
+  const double quarters = 0.25 * static_cast<double>(base.row);
+  double m[kChunk];
+  for (int i = 0; i < count; ++i) {
+    const double d = kReduced ? x[i] - base.origin : x[i];
+    m[i] = ((kReduced ? d + base.t0h : d) * kInvWideStep + quarters + kShifter) - kShifter;
+  }
+  if (RunCount(m, count) * kShortestRun > count)
+    return Lanes<kFma, kReduced>(x, y, count, shift, base);
+  for (int start = 0, end; start < count; start = end) {
+    end = RunEnd(m, start, count);
+    // The run's row, four to a multiple of π/128, relative to the origin's.
+    const double n = 4.0 * m[start] - static_cast<double>(base.row);
+    const std::uint64_t j =
+        (static_cast<std::uint64_t>(static_cast<std::int64_t>(4.0 * m[start])) + shift) &
+        (kRows - 1);
+    if (end - start < kShortestRun ||
+        !Run<kFma, kReduced, true>(x + start, y + start, end - start, base,
+                                   ReduceBy<kReduced>(x[start], n, j, base)))
+      Lanes<kFma, kReduced>(x + start, y + start, end - start, shift, base);
+  }
+}
+
+// A chunk that crosses a few rows goes run by run; one whose rows hold only a few abscissas
+// each (10^12: six), by wide runs.
 template <bool kFma, bool kReduced>
 [[gnu::always_inline]] inline void Piece(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift, const TBase& base) {
   if (OneRow<kFma, kReduced>(x, y, count, shift, base)) return;
   double n[kChunk];
   for (int i = 0; i < count; ++i) n[i] = Reduce<kReduced>(x[i], shift, base).n;
-  int changes = 0;
-  for (int i = 1; i < count; ++i) changes += n[i] != n[i - 1];
-  if ((changes + 1) * kShortestRun > count) return Lanes<kFma, kReduced>(x, y, count, shift, base);
+  if (RunCount(n, count) * kShortestRun > count)
+    return WideRuns<kFma, kReduced>(x, y, count, shift, base);
   for (int start = 0, end; start < count; start = end) {
-    end = start + 1;
-    while (end < count && n[end] == n[start]) ++end;
+    end = RunEnd(n, start, count);
     if (end - start < kShortestRun ||
         !OneRow<kFma, kReduced>(x + start, y + start, end - start, shift, base))
       Lanes<kFma, kReduced>(x + start, y + start, end - start, shift, base);
@@ -404,67 +479,14 @@ template <bool kFma>
 // Returns how many values are left undecided: counted here, in the vector width, the caller's
 // search for them is mostly skipped.
 template <bool kFma>
-[[gnu::always_inline]] inline int Block(const double* __restrict x, double* __restrict y,
-                                        int count, std::uint64_t shift, TBase& origin) {
+[[gnu::always_inline]] inline int Block(const double* __restrict x, double* __restrict y, int count,
+                                        std::uint64_t shift, TBase& origin) {
   for (int start = 0; start < count; start += kChunk)
     Chunk<kFma>(x + start, y + start, std::min(kChunk, count - start), shift, origin);
   int undecided = 0;
   for (int i = 0; i < count; ++i) undecided += std::isnan(y[i]);
   return undecided;
 }
-
-// One version per vector width, chosen once by what the processor has; they give the same.
-// Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
-#if defined(__x86_64__)
-[[gnu::target("avx512f,fma")]] int BlockAvx512(const double* x, double* y, int count,
-                                               std::uint64_t shift, TBase& origin) {
-  return Block<true>(x, y, count, shift, origin);
-}
-
-[[gnu::target("avx2,fma")]] int BlockAvx2(const double* x, double* y, int count,
-                                          std::uint64_t shift, TBase& origin) {
-  return Block<true>(x, y, count, shift, origin);
-}
-
-#endif
-
-int BlockBaseline(const double* x, double* y, int count, std::uint64_t shift, TBase& origin) {
-  return Block<false>(x, y, count, shift, origin);
-}
-
-using TBlock = int (*)(const double*, double*, int, std::uint64_t, TBase&);
-
-struct TVariant {
-  const char* name;
-  TBlock block;
-  bool (*supported)();
-};
-
-// Widest first.
-const TVariant kVariants[] = {
-#if defined(__x86_64__)
-    {"avx512", BlockAvx512,
-     [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
-    {"avx2", BlockAvx2,
-     [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
-#endif
-    {"baseline", BlockBaseline, [] { return true; }},
-};
-
-void CpuInit() {
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-#endif
-}
-
-TBlock PickBlock() {
-  CpuInit();
-  for (const TVariant& v : kVariants)
-    if (v.supported()) return v.block;
-  return BlockBaseline;
-}
-
-const TBlock FastBlock = PickBlock();
 
 // The second try, for the values the fast test leaves undecided (about one in 1,200): the same
 // reduction, then cos t, sin t and the combination in double-double, so that only the values
@@ -495,8 +517,7 @@ double NextToMidpoint(double vh, double vl) {
   const double toMidpoint = ((vh - lo) - half) + vl;
   const double halfUnit64 = half * 0x1p-11;
   const double gap = std::fabs(toMidpoint);
-  if (gap + 2 * err < halfUnit64)
-    return (std::bit_cast<std::uint64_t>(lo) & 1) == 0 ? lo : hi;
+  if (gap + 2 * err < halfUnit64) return (std::bit_cast<std::uint64_t>(lo) & 1) == 0 ? lo : hi;
   if (gap - 2 * err > halfUnit64) return toMidpoint > 0 ? hi : lo;
   return std::numeric_limits<double>::quiet_NaN();
 }
@@ -505,7 +526,7 @@ struct TDd {
   double h, l;
 };
 
-TDd Sum(TDd a, TDd b) {
+[[gnu::always_inline]] inline TDd Sum(TDd a, TDd b) {
   double s, e;
   TwoSum(a.h, b.h, s, e);
   TDd r;
@@ -513,16 +534,19 @@ TDd Sum(TDd a, TDd b) {
   return r;
 }
 
-TDd Product(TDd a, TDd b) {
+template <bool kFma>
+[[gnu::always_inline]] inline TDd Product(TDd a, TDd b) {
   double p, e;
-  TwoProduct<false>(a.h, b.h, p, e);
+  TwoProduct<kFma>(a.h, b.h, p, e);
   TDd r;
   FastTwoSum(p, e + (a.h * b.l + a.l * b.h), r.h, r.l);
   return r;
 }
 
-template <bool kReduced>
-double Accurate(double x, std::uint64_t shift, const TBase& base) {
+// With an fma where the instruction set has one (the products are exact either way, so the
+// values are the same).
+template <bool kFma, bool kReduced>
+[[gnu::always_inline]] inline double Accurate(double x, std::uint64_t shift, const TBase& base) {
   const TReducedLane t = Reduce<kReduced>(x, shift, base);
   const double ax = std::fabs(x);
   const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
@@ -530,11 +554,11 @@ double Accurate(double x, std::uint64_t shift, const TBase& base) {
   if (!inRange || (ZeroRow(t.j) && !exactT)) return std::numeric_limits<double>::quiet_NaN();
 
   TDd u;
-  TwoProduct<false>(t.th, t.th, u.h, u.l);
+  TwoProduct<kFma>(t.th, t.th, u.h, u.l);
   u.l += 2.0 * t.th * t.tl;
-  const double cosTail = u.h * u.h *
-                         Alternating<false>(u.h, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10,
-                                            0x1.a01a01a01a01ap-16);
+  const double cosTail =
+      u.h * u.h *
+      Alternating<false>(u.h, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16);
   TDd q, cosT;
   FastTwoSum(0.5 * u.h, -cosTail, q.h, q.l);
   q.l += 0.5 * u.l;
@@ -542,34 +566,39 @@ double Accurate(double x, std::uint64_t shift, const TBase& base) {
   cosT.l -= q.l;
 
   const double sinTail =
-      u.h * u.h * (0x1.1111111111111p-7 - u.h * (0x1.a01a01a01a01ap-13 - u.h * 0x1.71de3a556c734p-19));
-  const TDd sixth = Product(u, {0x1.5555555555555p-3, 0x1.5555555555555p-57});
+      u.h * u.h *
+      (0x1.1111111111111p-7 - u.h * (0x1.a01a01a01a01ap-13 - u.h * 0x1.71de3a556c734p-19));
+  const TDd sixth = Product<kFma>(u, {0x1.5555555555555p-3, 0x1.5555555555555p-57});
   TDd w;
   FastTwoSum(sixth.h, -sinTail, w.h, w.l);
   w.l += sixth.l;
-  const TDd tw = Product({t.th, t.tl}, w);
+  const TDd tw = Product<kFma>({t.th, t.tl}, w);
   const TDd sinT = Sum({t.th, t.tl}, {-tw.h, -tw.l});
 
   const TRow row = ReadRow(t.j);
-  const TDd a = Product({row.aHi, row.aLo}, cosT);
-  const TDd b = Product({row.bHi, row.bLo}, sinT);
+  const TDd a = Product<kFma>({row.aHi, row.aLo}, cosT);
+  const TDd b = Product<kFma>({row.bHi, row.bLo}, sinT);
   const TDd v = Sum(a, {-b.h, -b.l});
   const double decided = Rounded(v.h, v.l, true, kAccurateBoundPerBinade);
   return std::isnan(decided) ? NextToMidpoint(v.h, v.l) : decided;
 }
 
 // IntegrandCos (IntegrandSin) of a value the fast test left undecided.
-double Undecided(double x, std::uint64_t shift, const TBase& origin, double (*exact)(double)) {
+template <bool kFma>
+[[gnu::always_inline]] inline double Undecided(double x, std::uint64_t shift, const TBase& origin,
+                                               double (*exact)(double)) {
   double y = std::numeric_limits<double>::quiet_NaN();
   if (std::fabs(x) < kLarge)
-    y = Accurate<false>(x, shift, TBase{});
+    y = Accurate<kFma, false>(x, shift, TBase{});
   else if (origin.origin != 0.0 && Near(x, origin))
-    y = Accurate<true>(x, shift, origin);
+    y = Accurate<kFma, true>(x, shift, origin);
   return std::isnan(y) ? exact(x) : y;
 }
 
-void FillUndecided(const double* x, double* y, int count, int undecided, std::uint64_t shift,
-                   const TBase& origin, double (*exact)(double)) {
+template <bool kFma>
+[[gnu::always_inline]] inline void FillUndecided(const double* x, double* y, int count,
+                                                 int undecided, std::uint64_t shift,
+                                                 const TBase& origin, double (*exact)(double)) {
   // Eight at a time, skipped when none is undecided (vector compares).
   constexpr int kGroup = 8;
   for (int i = 0; undecided > 0 && i < count; i += kGroup) {
@@ -579,11 +608,94 @@ void FillUndecided(const double* x, double* y, int count, int undecided, std::ui
     if (!any) continue;
     for (int k = i; k < end; ++k)
       if (std::isnan(y[k])) {
-        y[k] = Undecided(x[k], shift, origin, exact);
+        y[k] = Undecided<kFma>(x[k], shift, origin, exact);
         --undecided;
       }
   }
 }
+
+// The fast part, then the values it leaves to the second try, in the same instruction set.
+template <bool kFma>
+[[gnu::always_inline]] inline void Values(const double* x, double* y, int count,
+                                          std::uint64_t shift, TBase& origin,
+                                          double (*exact)(double)) {
+  const int undecided = Block<kFma>(x, y, count, shift, origin);
+  if (undecided > 0) FillUndecided<kFma>(x, y, count, undecided, shift, origin, exact);
+}
+
+// One version per vector width, chosen once by what the processor has; they give the same.
+// Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
+#if defined(__x86_64__)
+[[gnu::target("avx512f,fma")]] int BlockAvx512(const double* x, double* y, int count,
+                                               std::uint64_t shift, TBase& origin) {
+  return Block<true>(x, y, count, shift, origin);
+}
+
+[[gnu::target("avx512f,fma")]] void ValuesAvx512(const double* x, double* y, int count,
+                                                 std::uint64_t shift, TBase& origin,
+                                                 double (*exact)(double)) {
+  Values<true>(x, y, count, shift, origin, exact);
+}
+
+[[gnu::target("avx2,fma")]] void ValuesAvx2(const double* x, double* y, int count,
+                                            std::uint64_t shift, TBase& origin,
+                                            double (*exact)(double)) {
+  Values<true>(x, y, count, shift, origin, exact);
+}
+
+[[gnu::target("avx2,fma")]] int BlockAvx2(const double* x, double* y, int count,
+                                          std::uint64_t shift, TBase& origin) {
+  return Block<true>(x, y, count, shift, origin);
+}
+
+#endif
+
+int BlockBaseline(const double* x, double* y, int count, std::uint64_t shift, TBase& origin) {
+  return Block<false>(x, y, count, shift, origin);
+}
+
+void ValuesBaseline(const double* x, double* y, int count, std::uint64_t shift, TBase& origin,
+                    double (*exact)(double)) {
+  Values<false>(x, y, count, shift, origin, exact);
+}
+
+using TBlock = int (*)(const double*, double*, int, std::uint64_t, TBase&);
+using TValues = void (*)(const double*, double*, int, std::uint64_t, TBase&, double (*)(double));
+
+struct TVariant {
+  const char* name;
+  TBlock block;
+  TValues values;
+  bool (*supported)();
+};
+
+// Widest first.
+const TVariant kVariants[] = {
+#if defined(__x86_64__)
+    {"avx512", BlockAvx512, ValuesAvx512,
+     [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
+    {"avx2", BlockAvx2, ValuesAvx2,
+     [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
+#endif
+    {"baseline", BlockBaseline, ValuesBaseline, [] { return true; }},
+};
+
+void CpuInit() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+#endif
+}
+
+const TVariant& PickVariant() {
+  CpuInit();
+  for (const TVariant& v : kVariants)
+    if (v.supported()) return v;
+  return kVariants[std::size(kVariants) - 1];
+}
+
+const TVariant& Fastest = PickVariant();
+const TBlock FastBlock = Fastest.block;
+const TValues FastValues = Fastest.values;
 
 }  // namespace
 
@@ -597,15 +709,17 @@ void SineBlockFastOnly(const double* x, double* y, int count) {
   FastBlock(x, y, count, kSineShift, origin);
 }
 
-void CosineBlock(const double* x, double* y, int count) { TTrigBlocks(false)(x, y, count); }
+void CosineBlock(const double* x, double* y, int count) {
+  TTrigBlocks(false)(x, y, count);
+}
 
-void SineBlock(const double* x, double* y, int count) { TTrigBlocks(true)(x, y, count); }
+void SineBlock(const double* x, double* y, int count) {
+  TTrigBlocks(true)(x, y, count);
+}
 
 void TTrigBlocks::operator()(const double* x, double* y, int count) {
-  const std::uint64_t shift = sine_ ? kSineShift : kCosineShift;
-  const int undecided = FastBlock(x, y, count, shift, origin_);
-  if (undecided > 0)
-    FillUndecided(x, y, count, undecided, shift, origin_, sine_ ? ExactSine : ExactCosine);
+  FastValues(x, y, count, sine_ ? kSineShift : kCosineShift, origin_,
+             sine_ ? ExactSine : ExactCosine);
 }
 
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {

@@ -40,9 +40,8 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
 // Cosine or sine: the abscissas of a block first, then their values all at once (vectorized),
 // then the sum in order. The sum of one block runs beside the abscissas of the next, so the
 // two dependent chains overlap.
-TPassSum Trigonometric(TTrigBlocks block, double lower, double h,
-                       std::int64_t terms, int pass, TPassObserver* observer,
-                       const std::atomic<int>* lastWanted) {
+TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t terms, int pass,
+                       TPassObserver* observer, const std::atomic<int>* lastWanted) {
   double xs[kBlock], ys[kBlock];
   double s = 0.0;
   double x = lower;

@@ -79,17 +79,20 @@ TEST(FastTrig, AnyBlockLength) {
 // A block whose ends lie near 0 with runs far out between them, and the other way round: each
 // run must be reduced as what it is, not as its block's ends suggest.
 TEST(FastTrig, RunsOfAnotherMagnitudeInsideABlock) {
-  const double h = 0x1p-20 * 119;
-  for (const auto& [outer, inner] : {std::pair{0.38, -0x1.9347f825f7a85p+23},
-                                     std::pair{-0x1.9347f825f7a85p+23, 0.38},
-                                     std::pair{1e6, 1e12}, std::pair{2462.0, 1e6}}) {
-    std::vector<double> x;
-    for (int i = 0; i < 96; ++i) x.push_back((i < 16 || i >= 48 ? outer : inner) + h * (i % 48));
-    std::vector<double> y(x.size());
-    for (const bool sine : {false, true}) {
-      (sine ? SineBlock : CosineBlock)(x.data(), y.data(), static_cast<int>(x.size()));
-      for (std::size_t i = 0; i < x.size(); ++i)
-        EXPECT_EQ(y[i], sine ? ExactSine(x[i]) : ExactCosine(x[i])) << x[i];
+  // Steps that keep a run in one row, and steps that put a row every few abscissas.
+  for (const double h : {0x1p-20 * 119, 0x1p-10}) {
+    for (const auto& [outer, inner] :
+         {std::pair{0.38, -0x1.9347f825f7a85p+23}, std::pair{-0x1.9347f825f7a85p+23, 0.38},
+          std::pair{1e6, 1e12}, std::pair{2462.0, 1e6}}) {
+      std::vector<double> x;
+      for (int i = 0; i < 256; ++i)
+        x.push_back((i < 64 || i >= 160 ? outer : inner) + h * (i % 96));
+      std::vector<double> y(x.size());
+      for (const bool sine : {false, true}) {
+        (sine ? SineBlock : CosineBlock)(x.data(), y.data(), static_cast<int>(x.size()));
+        for (std::size_t i = 0; i < x.size(); ++i)
+          EXPECT_EQ(y[i], sine ? ExactSine(x[i]) : ExactCosine(x[i])) << x[i];
+      }
     }
   }
 }
