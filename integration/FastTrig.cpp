@@ -206,14 +206,13 @@ template <bool kFma, bool kFastSum, bool kWide = false>
   rl = MulAdd<kFma>(-aHi, q, MulAdd<kFma>(bHi, th * p, small + hErr));
 }
 
-// cos(x − shift·π/512) in double-double, before any decision; `row` is x's row when the
-// caller has it (the same for every x of the block), else it is read here.
+// cos(x − shift·π/512) in double-double, before any decision.
 template <bool kFma, bool kReduced>
 [[gnu::always_inline]] inline TDoubleDouble Evaluate(double x, std::uint64_t shift,
-                                                     const TBase& base, const TRow* row = nullptr) {
+                                                     const TBase& base) {
   const TReducedLane t = Reduce<kReduced>(x, shift, base);
   TDoubleDouble v{0.0, 0.0, t.th, t.j, t.n};
-  Combine<kFma, false>(t.th, t.tl, row != nullptr ? *row : ReadRow(t.j), v.r, v.rl);
+  Combine<kFma, false>(t.th, t.tl, ReadRow(t.j), v.r, v.rl);
   return v;
 }
 
@@ -231,12 +230,8 @@ template <bool kFma, bool kReduced>
   return inRange & (below == above) ? below : std::numeric_limits<double>::quiet_NaN();
 }
 
-[[gnu::always_inline]] inline double Rounded(double r, double rl, bool inRange,
-                                             double boundPerBinade = kBoundPerBinade) {
-  const double bound = Binade(r * (1.0 + 0x1p-15)) * boundPerBinade;
-  const double below = r + (rl - bound);
-  const double above = r + (rl + bound);
-  return inRange & (below == above) ? below : std::numeric_limits<double>::quiet_NaN();
+[[gnu::always_inline]] inline double Rounded(double r, double rl, bool inRange) {
+  return RoundedWithin(r, rl, inRange, Binade(r * (1.0 + 0x1p-15)) * kBoundPerBinade);
 }
 
 // Whether x lies close enough to the block's origin to be reduced from it, exactly. Strictly
@@ -259,21 +254,8 @@ template <bool kReduced>
 template <bool kFma, bool kReduced>
 [[gnu::always_inline]] inline void Lanes(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift, const TBase& base) {
-  // The abscissas of a block in a long pass are so close that they share one row: reading it
-  // once instead of gathering it lane by lane saves much of the work. Same values either way.
-  const auto rowOf = [&](double xi) {
-    const double d = kReduced ? xi - base.origin : xi;
-    return RowIndex(Shifted(kReduced ? d + base.t0h : d), shift + base.row);
-  };
-  const std::uint64_t j0 = rowOf(x[0]);
-  std::uint64_t differ = 0;
-  for (int i = 0; i < count; ++i) differ |= rowOf(x[i]) ^ j0;
-  if (differ == 0) {
-    const TRow row = ReadRow(j0);
-    for (int i = 0; i < count; ++i)
-      y[i] = Decide<kReduced>(x[i], base, Evaluate<kFma, kReduced>(x[i], shift, base, &row));
-    return;
-  }
+  // Each lane reduced on its own and its row gathered: the runs below take the blocks that
+  // share rows.
   for (int i = 0; i < count; ++i)
     y[i] = Decide<kReduced>(x[i], base, Evaluate<kFma, kReduced>(x[i], shift, base));
 }
@@ -502,16 +484,18 @@ template <bool kFma>
 constexpr double kAccurateBoundPerBinade = 0x1.04p-64;
 constexpr double kAccurateErrorPerBinade = 0x1.02p-71;  // the evaluation's part of it
 
-// Where the test fails, the value lies next to a midpoint m between two doubles, and the
-// rounding to 64 bits decides: within half a unit of the 64th bit of m (m has 54 bits) it gives
-// m itself, then rounded to the even double; beyond it, the double on the value's side. Only a
-// value within its error of that half unit is left undecided (about one in 10^5 of these).
-double NextToMidpoint(double vh, double vl) {
+// The test as above; where it fails, the value lies next to a midpoint m between two doubles,
+// and the rounding to 64 bits decides: within half a unit of the 64th bit of m (m has 54 bits)
+// it gives m itself, then rounded to the even double; beyond it, the double on the value's
+// side. Only a value within its error of that half unit is left undecided (about one in 10^5
+// of these).
+double AccurateRounded(double vh, double vl) {
   const double binade = Binade(vh * (1.0 + 0x1p-15));
   const double err = binade * kAccurateErrorPerBinade;
   const double bound = binade * kAccurateBoundPerBinade;
   const double lo = vh + (vl - bound), hi = vh + (vl + bound);
-  if (lo == hi || std::nextafter(lo, hi) != hi) return std::numeric_limits<double>::quiet_NaN();
+  if (lo == hi) return lo;
+  if (std::nextafter(lo, hi) != hi) return std::numeric_limits<double>::quiet_NaN();
   const double half = 0.5 * (hi - lo);  // exact: a unit in the last place of lo or hi, halved
   // v − m, exact but for the rounding of the last addition (below 2^-53 of it).
   const double toMidpoint = ((vh - lo) - half) + vl;
@@ -579,8 +563,7 @@ template <bool kFma, bool kReduced>
   const TDd a = Product<kFma>({row.aHi, row.aLo}, cosT);
   const TDd b = Product<kFma>({row.bHi, row.bLo}, sinT);
   const TDd v = Sum(a, {-b.h, -b.l});
-  const double decided = Rounded(v.h, v.l, true, kAccurateBoundPerBinade);
-  return std::isnan(decided) ? NextToMidpoint(v.h, v.l) : decided;
+  return AccurateRounded(v.h, v.l);
 }
 
 // IntegrandCos (IntegrandSin) of a value the fast test left undecided.

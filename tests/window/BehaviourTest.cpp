@@ -12,6 +12,7 @@
 #include "integration/RectangleIntegral.h"
 #include "runtime/FormatFixed.h"
 #include "support/DialogLog.h"
+#include "support/FillIn.h"
 #include "support/GuiDriver.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
@@ -25,15 +26,6 @@ using Clock = std::chrono::steady_clock;
 long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
-
-// What a person types and chooses before pressing "Вычислить"; -1 chooses nothing.
-struct Input {
-  const char* lower;
-  const char* upper;
-  const char* accuracy;
-  int integrand;
-  int method;
-};
 
 // The window shown, with every dialog recorded instead of shown.
 class Behaviour : public testing::Test {
@@ -54,19 +46,7 @@ class Behaviour : public testing::Test {
     }
   }
 
-  // Clears the window, types and chooses as a person would, and presses the button.
-  std::string Run(const Input& in) {
-    gui::Click(*form->Button2);
-    form->Edit4->SetText("kept");
-    gui::Type(*form->Edit1, in.lower);
-    gui::Type(*form->Edit2, in.upper);
-    gui::Type(*form->Edit3, in.accuracy);
-    if (in.integrand >= 0) gui::Choose(*form->RadioGroup1, in.integrand);
-    if (in.method >= 0) gui::Choose(*form->RadioGroup2, in.method);
-    log.dialogs.clear();
-    gui::Click(*form->Button1);
-    return form->Edit4->Text();
-  }
+  std::string Run(const Input& in) { return FillInAndCompute(*form, in, log); }
 
   DialogLog log;
   std::unique_ptr<TForm1> form;

@@ -21,6 +21,7 @@
 
 #include "integration/RectangleIntegral.h"
 #include "runtime/FormatFixed.h"
+#include "support/FillIn.h"
 #include "support/GuiTest.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
@@ -177,34 +178,11 @@ TEST_F(MainWindow, ScreenReadersHearTheVisibleTexts) {
 
 namespace {
 
-// What a person types and chooses before pressing "Вычислить"; -1 chooses nothing.
-struct Input {
-  const char* lower;
-  const char* upper;
-  const char* accuracy;
-  int integrand;
-  int method;
-};
-
 class Compute : public MainWindow {
  protected:
   ~Compute() override { ReadFormatSettings(); }
 
-  // Types into the fields, chooses the items and presses the button as a person would.
-  std::string Run(const Input& in) {
-    QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
-    form->Edit4->SetText("kept");
-    QTest::keyClicks(QtWidget(*form->Edit1), QString::fromUtf8(in.lower));
-    QTest::keyClicks(QtWidget(*form->Edit2), QString::fromUtf8(in.upper));
-    QTest::keyClicks(QtWidget(*form->Edit3), QString::fromUtf8(in.accuracy));
-    if (in.integrand >= 0)
-      QTest::mouseClick(QtItemButton(*form->RadioGroup1, in.integrand), Qt::LeftButton);
-    if (in.method >= 0)
-      QTest::mouseClick(QtItemButton(*form->RadioGroup2, in.method), Qt::LeftButton);
-    log.dialogs.clear();
-    QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
-    return form->Edit4->Text();
-  }
+  std::string Run(const Input& in) { return FillInAndCompute(*form, in, log); }
 };
 
 // Counts the events of one type that reach one object.
