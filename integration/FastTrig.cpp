@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -527,23 +529,16 @@ template <bool kFma>
   return r;
 }
 
-// With an fma where the instruction set has one (the products are exact either way, so the
-// values are the same).
-template <bool kFma, bool kReduced>
-[[gnu::always_inline]] inline double Accurate(double x, std::uint64_t shift, const TBase& base) {
-  const TReducedLane t = Reduce<kReduced>(x, shift, base);
-  const double ax = std::fabs(x);
-  const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
-  const bool exactT = !kReduced && t.n == 0.0;
-  if (!inRange || (ZeroRow(t.j) && !exactT)) return std::numeric_limits<double>::quiet_NaN();
-
+// cos t and sin t in double-double, t = th + tl, as the bounds above state.
+template <bool kFma>
+[[gnu::always_inline]] inline void AccurateCosSinT(double th, double tl, TDd& cosT, TDd& sinT) {
   TDd u;
-  TwoProduct<kFma>(t.th, t.th, u.h, u.l);
-  u.l += 2.0 * t.th * t.tl;
+  TwoProduct<kFma>(th, th, u.h, u.l);
+  u.l += 2.0 * th * tl;
   const double cosTail =
       u.h * u.h *
       Alternating<false>(u.h, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16);
-  TDd q, cosT;
+  TDd q;
   FastTwoSum(0.5 * u.h, -cosTail, q.h, q.l);
   q.l += 0.5 * u.l;
   FastTwoSum(1.0, -q.h, cosT.h, cosT.l);
@@ -556,8 +551,22 @@ template <bool kFma, bool kReduced>
   TDd w;
   FastTwoSum(sixth.h, -sinTail, w.h, w.l);
   w.l += sixth.l;
-  const TDd tw = Product<kFma>({t.th, t.tl}, w);
-  const TDd sinT = Sum({t.th, t.tl}, {-tw.h, -tw.l});
+  const TDd tw = Product<kFma>({th, tl}, w);
+  sinT = Sum({th, tl}, {-tw.h, -tw.l});
+}
+
+// With an fma where the instruction set has one (the products are exact either way, so the
+// values are the same).
+template <bool kFma, bool kReduced>
+[[gnu::always_inline]] inline double Accurate(double x, std::uint64_t shift, const TBase& base) {
+  const TReducedLane t = Reduce<kReduced>(x, shift, base);
+  const double ax = std::fabs(x);
+  const bool inRange = kReduced ? Near(x, base) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
+  const bool exactT = !kReduced && t.n == 0.0;
+  if (!inRange || (ZeroRow(t.j) && !exactT)) return std::numeric_limits<double>::quiet_NaN();
+
+  TDd cosT, sinT;
+  AccurateCosSinT<kFma>(t.th, t.tl, cosT, sinT);
 
   const TRow row = ReadRow(t.j);
   const TDd a = Product<kFma>({row.aHi, row.aLo}, cosT);
@@ -606,6 +615,146 @@ template <bool kFma>
   if (undecided > 0) FillUndecided<kFma>(x, y, count, undecided, shift, origin, exact);
 }
 
+// Passes whose abscissas keep to their step: x0 + i·step exactly, for the block's first x0
+// and i < 256. Then cos(x0 + i·step) + i·sin(x0 + i·step) = z·w_i with z = cos x0 + i·sin x0
+// (the anchor) and w_i = cos(i·step) + i·sin(i·step) from a table built once per pass, all as
+// double-doubles, and each value is the real or the imaginary part of a product: a few
+// operations, no reduction, no table row to find. Errors as complex numbers:
+//  - The second try's evaluation above is within 2^-87 for cos x and for sin x, |x| < 2^63:
+//    a directly evaluated z or w within 2^-86.
+//  - w_(16a+b) = w_16a·w_b: 2·2^-86 and the double-double products' 2^-99, below 2^-84.
+//  - The next block's anchor is z·w_n: its error grows by at most 2^-84 + 2^-97 a block; past
+//    2^-81 the anchor is evaluated afresh.
+//  - A value A·c + B·s (c + i·s = w_i; A, B the anchor's parts): the products' leading parts and
+//    their sum exact (two-products, two-sum), the rest, seven terms below 2^-52 each, summed
+//    with at most eleven roundings below 2^-102 each; the parts left out (lo·lo) below 2^-105:
+//    2^-98 in all. With the anchor's and the table's: below 2^-80.8 absolute.
+//  - The test as above with E = 2^-64 |r| (1 + 2^-20) + 2^-80: the rounding to 64 bits moves
+//    the value by at most 2^-64 of it, and |rl| <= 2^-49 keeps the roundings of rl ± E and of E
+//    itself far inside the room left. A value below about 2^-16 (next to a zero of the
+//    result, or sin x for a tiny x) is left to the second try and the exact path.
+constexpr int kSteps = 256;
+constexpr double kDirectError = 0x1p-86;
+constexpr double kStepsError = 0x1p-84;
+constexpr double kAnchorDrift = 0x1p-81;
+constexpr double kRotatedPerValue = 0x1.00001p-64;
+constexpr double kRotatedAbsolute = 0x1p-80;
+
+struct TCosSin {
+  TDd c, s;
+};
+
+// z·w as complex double-doubles.
+TCosSin Rotated(const TCosSin& z, const TCosSin& w) {
+  const TDd cc = Product<false>(z.c, w.c), ss = Product<false>(z.s, w.s);
+  const TDd sc = Product<false>(z.s, w.c), cs = Product<false>(z.c, w.s);
+  return {Sum(cc, {-ss.h, -ss.l}), Sum(sc, cs)};
+}
+
+// cos x and sin x as double-doubles, within 2^-87 each, for |x| < 2^63; from the origin (made
+// anew where it does not reach) for large x.
+TCosSin CosSinOf(double x, TBase& origin) {
+  TReducedLane t;
+  if (std::fabs(x) < kLarge) {
+    t = Reduce<false>(x, kCosineShift, TBase{});
+  } else {
+    if (origin.origin == 0.0 || !Near(x, origin)) origin = BaseOf(x);
+    t = Reduce<true>(x, kCosineShift, origin);
+  }
+  TDd cosT, sinT;
+  AccurateCosSinT<false>(t.th, t.tl, cosT, sinT);
+  const TRow row = ReadRow(t.j);  // A = cos(n·π/512), B = sin(n·π/512)
+  return Rotated({{row.aHi, row.aLo}, {row.bHi, row.bLo}}, {cosT, sinT});
+}
+
+}  // namespace
+
+struct TTrigSteps {
+  double step;
+  double unit;  // step's lowest bit: every abscissa of the pass a multiple of it
+  // w_i for i <= kSteps, and i·step, exact.
+  alignas(64) double arg[kSteps + 1], ch[kSteps + 1], cl[kSteps + 1], sh[kSteps + 1],
+      sl[kSteps + 1];
+};
+
+namespace {
+
+// The value of the lowest bit set in x (finite, not 0).
+double LowestBit(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased != 0) significand |= std::uint64_t{1} << 52;
+  return std::ldexp(1.0, std::max(biased, 1) - 1075 + std::countr_zero(significand));
+}
+
+// A step whose multiples up to kSteps are exact and whose rotations the table holds: at most
+// 45 significant bits, and far enough below 2^63.
+std::shared_ptr<const TTrigSteps> StepsOf(double step) {
+  if (!std::isfinite(step) || step == 0.0 || std::fabs(step) >= 0x1p53) return nullptr;
+  const double unit = LowestBit(step);
+  if (std::fabs(step) >= 0x1p45 * unit) return nullptr;
+  auto steps = std::make_shared<TTrigSteps>();
+  steps->step = step;
+  steps->unit = unit;
+  // w_b and w_16a directly, the rest as their products.
+  TCosSin low[16], high[17];
+  TBase origin;
+  for (int b = 0; b < 16; ++b) low[b] = CosSinOf(b * step, origin);
+  for (int a = 1; a <= kSteps / 16; ++a) high[a] = CosSinOf(16 * a * step, origin);
+  for (int i = 0; i <= kSteps; ++i) {
+    const int a = i / 16, b = i % 16;
+    const TCosSin w = a == 0 ? low[b] : b == 0 ? high[a] : Rotated(high[a], low[b]);
+    steps->arg[i] = i * step;
+    steps->ch[i] = w.c.h;
+    steps->cl[i] = w.c.l;
+    steps->sh[i] = w.s.h;
+    steps->sl[i] = w.s.l;
+  }
+  return steps;
+}
+
+// Whether x0, x0 + step, ..., x0 + kSteps·step are exact and below 2^62: multiples of the
+// step's lowest bit u below 2^53·u.
+bool Holds(const TTrigSteps& steps, double x0) {
+  const double reach = std::fabs(x0) + kSteps * std::fabs(steps.step);  // exact, or too large
+  return std::isfinite(x0) && (x0 == 0.0 || LowestBit(x0) >= steps.unit) &&
+         reach < 0x1p53 * steps.unit && reach < 0x1p62;
+}
+
+// y[i] = A·c_i + B·s_i where the decision allows; NaN where it does not, and where x[i] is not
+// x0 + i·step (a block of another order), for the second try.
+template <bool kFma>
+[[gnu::always_inline]] inline int RotatedBlock(const double* __restrict x, double* __restrict y,
+                                               int count, const TTrigSteps& steps, double x0,
+                                               TDd a, TDd b) {
+  for (int i = 0; i < count; ++i) {
+    double p, pErr, q, qErr, r, e;
+    TwoProduct<kFma>(a.h, steps.ch[i], p, pErr);
+    TwoProduct<kFma>(b.h, steps.sh[i], q, qErr);
+    TwoSum(p, q, r, e);
+    const double rl = MulAdd<kFma>(
+        a.h, steps.cl[i],
+        MulAdd<kFma>(a.l, steps.ch[i],
+                     MulAdd<kFma>(b.h, steps.sl[i],
+                                  MulAdd<kFma>(b.l, steps.sh[i], (e + pErr) + qErr))));
+    const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
+    y[i] = RoundedWithin(r, rl, x[i] == x0 + steps.arg[i], bound);
+  }
+  int undecided = 0;
+  for (int i = 0; i < count; ++i) undecided += std::isnan(y[i]);
+  return undecided;
+}
+
+template <bool kFma>
+[[gnu::always_inline]] inline void RotatedValues(const double* x, double* y, int count,
+                                                 const TTrigSteps& steps, double x0, TDd a,
+                                                 TDd b, std::uint64_t shift, TBase& origin,
+                                                 double (*exact)(double)) {
+  const int undecided = RotatedBlock<kFma>(x, y, count, steps, x0, a, b);
+  if (undecided > 0 && exact != nullptr) FillUndecided<kFma>(x, y, count, undecided, shift, origin, exact);
+}
+
 // One version per vector width, chosen once by what the processor has; they give the same.
 // Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
 #if defined(__x86_64__)
@@ -618,6 +767,20 @@ template <bool kFma>
                                                  std::uint64_t shift, TBase& origin,
                                                  double (*exact)(double)) {
   Values<true>(x, y, count, shift, origin, exact);
+}
+
+[[gnu::target("avx512f,fma")]] void RotatedAvx512(const double* x, double* y, int count,
+                                                  const TTrigSteps& steps, double x0, TDd a,
+                                                  TDd b, std::uint64_t shift, TBase& origin,
+                                                  double (*exact)(double)) {
+  RotatedValues<true>(x, y, count, steps, x0, a, b, shift, origin, exact);
+}
+
+[[gnu::target("avx2,fma")]] void RotatedAvx2(const double* x, double* y, int count,
+                                             const TTrigSteps& steps, double x0, TDd a, TDd b,
+                                             std::uint64_t shift, TBase& origin,
+                                             double (*exact)(double)) {
+  RotatedValues<true>(x, y, count, steps, x0, a, b, shift, origin, exact);
 }
 
 [[gnu::target("avx2,fma")]] void ValuesAvx2(const double* x, double* y, int count,
@@ -642,25 +805,33 @@ void ValuesBaseline(const double* x, double* y, int count, std::uint64_t shift, 
   Values<false>(x, y, count, shift, origin, exact);
 }
 
+void RotatedBaseline(const double* x, double* y, int count, const TTrigSteps& steps, double x0,
+                     TDd a, TDd b, std::uint64_t shift, TBase& origin, double (*exact)(double)) {
+  RotatedValues<false>(x, y, count, steps, x0, a, b, shift, origin, exact);
+}
+
 using TBlock = int (*)(const double*, double*, int, std::uint64_t, TBase&);
 using TValues = void (*)(const double*, double*, int, std::uint64_t, TBase&, double (*)(double));
+using TRotatedValues = void (*)(const double*, double*, int, const TTrigSteps&, double, TDd, TDd,
+                                std::uint64_t, TBase&, double (*)(double));
 
 struct TVariant {
   const char* name;
   TBlock block;
   TValues values;
+  TRotatedValues rotated;
   bool (*supported)();
 };
 
 // Widest first.
 const TVariant kVariants[] = {
 #if defined(__x86_64__)
-    {"avx512", BlockAvx512, ValuesAvx512,
+    {"avx512", BlockAvx512, ValuesAvx512, RotatedAvx512,
      [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
-    {"avx2", BlockAvx2, ValuesAvx2,
+    {"avx2", BlockAvx2, ValuesAvx2, RotatedAvx2,
      [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
 #endif
-    {"baseline", BlockBaseline, ValuesBaseline, [] { return true; }},
+    {"baseline", BlockBaseline, ValuesBaseline, RotatedBaseline, [] { return true; }},
 };
 
 void CpuInit() {
@@ -679,6 +850,7 @@ const TVariant& PickVariant() {
 const TVariant& Fastest = PickVariant();
 const TBlock FastBlock = Fastest.block;
 const TValues FastValues = Fastest.values;
+const TRotatedValues FastRotated = Fastest.rotated;
 
 }  // namespace
 
@@ -700,9 +872,52 @@ void SineBlock(const double* x, double* y, int count) {
   TTrigBlocks(true)(x, y, count);
 }
 
+namespace {
+
+// cos(x0 + α) = cos x0·cos α − sin x0·sin α, sin(x0 + α) = sin x0·cos α + cos x0·sin α.
+std::pair<TDd, TDd> Factors(const TCosSin& z, bool sine) {
+  if (sine) return {z.s, z.c};
+  return {z.c, {-z.s.h, -z.s.l}};
+}
+
+}  // namespace
+
+TTrigBlocks::TTrigBlocks(bool sine, double step) : sine_(sine), steps_(StepsOf(step)) {}
+
 void TTrigBlocks::operator()(const double* x, double* y, int count) {
-  FastValues(x, y, count, sine_ ? kSineShift : kCosineShift, origin_,
-             sine_ ? ExactSine : ExactCosine);
+  for (int start = 0, n; start < count; start += n) {
+    n = std::min(count - start, kSteps);
+    if (!Rotate(x + start, y + start, n))
+      FastValues(x + start, y + start, n, sine_ ? kSineShift : kCosineShift, origin_,
+                 sine_ ? ExactSine : ExactCosine);
+  }
+}
+
+bool TTrigBlocks::Rotate(const double* x, double* y, int count) {
+  if (!steps_ || !Holds(*steps_, x[0])) {
+    anchor_.err = 0.0;
+    return false;
+  }
+  const TTrigSteps& steps = *steps_;
+  TCosSin z;
+  double err;
+  if (anchor_.err != 0.0 && anchor_.x == x[0]) {
+    z = {{anchor_.ch, anchor_.cl}, {anchor_.sh, anchor_.sl}};
+    err = anchor_.err;
+  } else {
+    z = CosSinOf(x[0], origin_);
+    err = kDirectError;
+  }
+  const auto [a, b] = Factors(z, sine_);
+  FastRotated(x, y, count, steps, x[0], a, b, sine_ ? kSineShift : kCosineShift, origin_,
+              sine_ ? ExactSine : ExactCosine);
+  // The next block's anchor, while its error stays small.
+  const TCosSin next =
+      Rotated(z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
+  err += kStepsError + 0x1p-97;
+  anchor_ = {x[0] + steps.arg[count], next.c.h, next.c.l, next.s.h, next.s.l,
+             err <= kAnchorDrift ? err : 0.0};
+  return true;
 }
 
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
@@ -731,5 +946,18 @@ void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, d
     if (variant == v.name) {
       TBase origin;
       v.block(x, y, count, sine ? kSineShift : kCosineShift, origin);
+    }
+}
+
+void FastTrigRotatedWith(const std::string& variant, bool sine, double step, const double* x,
+                         double* y, int count) {
+  std::fill(y, y + count, std::numeric_limits<double>::quiet_NaN());
+  const std::shared_ptr<const TTrigSteps> steps = StepsOf(step);
+  for (const TVariant& v : kVariants)
+    if (variant == v.name && steps && count > 0 && count <= kSteps && Holds(*steps, x[0])) {
+      TBase origin;
+      const auto [a, b] = Factors(CosSinOf(x[0], origin), sine);
+      v.rotated(x, y, count, *steps, x[0], a, b, sine ? kSineShift : kCosineShift, origin,
+                nullptr);
     }
 }

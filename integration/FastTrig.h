@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,35 @@ struct TTrigOrigin {
   std::uint64_t row = 0;
 };
 
+// cos and sin of the last block's end as double-doubles, within err (as a complex number):
+// the next block's first abscissa, x, when the abscissas keep to their step.
+struct TTrigAnchor {
+  double x = 0.0, ch = 0.0, cl = 0.0, sh = 0.0, sl = 0.0;
+  double err = 0.0;  // 0: none
+};
+
+// The rotations by 0, step, 2·step, ... of a pass whose abscissas keep to a common step.
+struct TTrigSteps;
+
 // The blocks of one pass, in order: the reduced origin carries over from block to block while
 // it reaches, so a pass over a short interval far out pays for one exact reduction. The same
 // values as CosineBlock (SineBlock) for any blocks.
+// Given the pass's step (0: none), blocks whose abscissas are x0, x0 + step, ... exactly, as
+// a pass whose limits and step have few significant bits makes them, cost the same at every
+// magnitude: each value is its block's first one rotated by a multiple of the step, from a
+// table built once (some microseconds, worth it for passes of many thousand terms).
 class TTrigBlocks {
  public:
-  explicit TTrigBlocks(bool sine) : sine_(sine) {}
+  explicit TTrigBlocks(bool sine, double step = 0.0);
   void operator()(const double* x, double* y, int count);
 
  private:
+  bool Rotate(const double* x, double* y, int count);
+
   bool sine_;
   TTrigOrigin origin_;
+  std::shared_ptr<const TTrigSteps> steps_;
+  TTrigAnchor anchor_;
 };
 
 // y[i] = IntegrandCos(x[i]) for i < count.
@@ -49,3 +68,8 @@ bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo);
 std::vector<std::string> FastTrigVariants();
 void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
                        int count);
+
+// The rotations' fast part alone, in one vector width: x a block of a pass with that step (at
+// most 256 abscissas), y[i] its value where the rotation decides it, NaN elsewhere.
+void FastTrigRotatedWith(const std::string& variant, bool sine, double step, const double* x,
+                         double* y, int count);

@@ -10,6 +10,10 @@ namespace {
 constexpr int kBlock = 256;
 static_assert(kTermsPerPoll % kBlock == 0);
 
+// From this many terms on, a pass whose abscissas keep to their step builds its table of
+// rotations (FastTrig.h): some microseconds, a few hundredths of such a pass.
+constexpr std::int64_t kRotatedTerms = std::int64_t{1} << 14;
+
 // Between two polls: the caller stops when another pass has made this one useless, then asks
 // the observer.
 void Poll(int pass, std::int64_t done, TPassObserver* observer,
@@ -78,8 +82,10 @@ TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms,
   if (f == IntegrandX)
     return Serial([](double x) { return x; }, lower, h, terms, pass, observer, lastWanted);
   if (f == IntegrandCos)
-    return Trigonometric(TTrigBlocks(false), lower, h, terms, pass, observer, lastWanted);
+    return Trigonometric(TTrigBlocks(false, terms >= kRotatedTerms ? h : 0.0), lower, h, terms,
+                         pass, observer, lastWanted);
   if (f == IntegrandSin)
-    return Trigonometric(TTrigBlocks(true), lower, h, terms, pass, observer, lastWanted);
+    return Trigonometric(TTrigBlocks(true, terms >= kRotatedTerms ? h : 0.0), lower, h, terms,
+                         pass, observer, lastWanted);
   return Serial(f, lower, h, terms, pass, observer, lastWanted);
 }

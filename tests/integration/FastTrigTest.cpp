@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "integration/ExactTrig.h"
@@ -123,6 +126,118 @@ TEST(FastTrig, EveryVectorWidthDecidesTheExactValues) {
           }
         }
       }
+    }
+  }
+}
+
+namespace {
+
+// A pass's abscissas as the integrator makes them: x ← x + step.
+std::vector<double> PassAbscissas(double lower, double step, int terms) {
+  std::vector<double> x(static_cast<std::size_t>(terms));
+  for (double& xi : x) {
+    xi = lower;
+    lower = lower + step;
+  }
+  return x;
+}
+
+// The pass's blocks through one TTrigBlocks, as the integrator calls it, against the exact path;
+// and each block through the rotations alone in every vector width: decided values exact, and
+// `decidedShare` of them at least.
+void ExpectPassEqualsExactPath(double lower, double step, int terms, double decidedShare) {
+  constexpr int kBlock = 256;
+  const std::vector<double> x = PassAbscissas(lower, step, terms);
+  std::vector<double> y(x.size()), alone(kBlock);
+  for (const bool sine : {false, true}) {
+    TTrigBlocks blocks(sine, step);
+    for (int start = 0; start < terms; start += kBlock)
+      blocks(&x[static_cast<std::size_t>(start)], &y[static_cast<std::size_t>(start)],
+             std::min(kBlock, terms - start));
+    for (std::size_t i = 0; i < x.size(); ++i)
+      ASSERT_TRUE(SameBits(y[i], sine ? ExactSine(x[i]) : ExactCosine(x[i])))
+          << (sine ? "sin " : "cos ") << x[i] << " in the pass from " << lower << " by " << step;
+    for (const std::string& v : FastTrigVariants()) {
+      int decided = 0;
+      for (int start = 0; start < terms; start += kBlock) {
+        const int n = std::min(kBlock, terms - start);
+        FastTrigRotatedWith(v, sine, step, &x[static_cast<std::size_t>(start)], alone.data(), n);
+        for (int i = 0; i < n; ++i) {
+          const std::size_t k = static_cast<std::size_t>(start + i);
+          decided += !std::isnan(alone[static_cast<std::size_t>(i)]);
+          ASSERT_TRUE(std::isnan(alone[static_cast<std::size_t>(i)]) ||
+                      SameBits(alone[static_cast<std::size_t>(i)], y[k]))
+              << v << (sine ? " sin " : " cos ") << x[k] << " by " << step;
+        }
+      }
+      EXPECT_GE(decided, decidedShare * terms) << v << " from " << lower << " by " << step;
+    }
+  }
+}
+
+}  // namespace
+
+// Passes whose abscissas keep to their step at every magnitude: the blocks rotate their first
+// value by the table's multiples of the step, and the anchor carries over from block to block
+// until its error asks for a fresh one (every fifteen blocks or so).
+TEST(FastTrig, PassesThatKeepToTheirStep) {
+  struct Pass {
+    double lower, step;
+    double decidedShare;  // by the rotations alone, in every width
+  };
+  const Pass passes[] = {
+      {0.25, 0x1p-20, 0.99},
+      {1.0, 0x1p-52, 0.99},                 // the step one unit in the last place
+      {0.0, 1e6 * 0x1p-28, 0.99},           // from 0: sin 0 exactly 0, its neighbours tiny
+      {-3.0, 3 * 0x1p-12, 0.99},            // through 0
+      {1.5, -0x1p-20, 0.99},                // downwards
+      {1e6, 0x1p-29 * 1e6, 0.99},
+      {1e12, 0x1p-10, 0.99},
+      {1e18, 1024.0, 0.99},                 // each abscissa in a row of its own
+      {-1e18, 1024.0, 0.99},
+      {0x1p61, 0x1p12, 0.99},               // close to where the blocks leave 2^62
+      {0x1.ffffffffffp61, 0x1p20, 0.0},     // across it: the blocks' usual path
+      {0.1, 0x1p-20, 0.0},                  // 0.1 no multiple of the step: the usual path
+      {1.0, 0.1 * 0x1p-20, 0.0},            // a step of 53 significant bits: the usual path
+      {3.0 * 0x1p-30, 0x1p-30, 0.9},        // sin of tiny abscissas: left to the second try
+      {1.5707963267948966 - 64 * 0x1p-52, 0x1p-52, 0.0},  // cos right at its zero
+  };
+#ifdef INTEGRAL_EMULATED
+  constexpr int kTerms = 2 * 256 + 17;
+#else
+  constexpr int kTerms = 40 * 256 + 17;
+#endif
+  for (const Pass& p : passes) ExpectPassEqualsExactPath(p.lower, p.step, kTerms, p.decidedShare);
+}
+
+// Arguments whose value lies next to a change of the rounding, in the middle of a pass that
+// steps by their lowest bit, and the pass's blocks in a wrong order or not from the pass at all.
+TEST(FastTrig, RotationsNextToAChangeOfTheRounding) {
+  std::mt19937_64 rng(5);
+  constexpr int kArguments = 64;
+  std::vector<double> hard(kArguments);
+  for (const bool sine : {false, true}) {
+    Fill(TKind::AtDecision, sine, rng, hard.data(), kArguments);
+    for (const double x : hard) {
+      const double step = std::ldexp(1.0, std::ilogb(x) - 52 + std::countr_zero(
+                                                            std::bit_cast<std::uint64_t>(x) |
+                                                            (std::uint64_t{1} << 52)));
+      ExpectPassEqualsExactPath(x - 37 * step, step, 256, 0.0);
+    }
+  }
+  // Blocks of one pass given out of order, and a block of random abscissas: each value exact.
+  const std::vector<double> x = PassAbscissas(2.0, 0x1p-16, 1024);
+  std::vector<double> y(256), random(256);
+  for (double& r : random) r = OfMagnitude(rng, -4, 40);
+  for (const bool sine : {false, true}) {
+    TTrigBlocks blocks(sine, 0x1p-16);
+    for (const int start : {0, 512, 256, 768, 768, -1}) {
+      const double* block = start < 0 ? random.data() : &x[static_cast<std::size_t>(start)];
+      blocks(block, y.data(), 256);
+      for (int i = 0; i < 256; ++i)
+        ASSERT_TRUE(SameBits(y[static_cast<std::size_t>(i)],
+                             sine ? ExactSine(block[i]) : ExactCosine(block[i])))
+            << block[i];
     }
   }
 }
