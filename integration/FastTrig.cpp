@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "integration/ExactTrig.h"
@@ -623,8 +623,9 @@ template <bool kFma>
 //  - The second try's evaluation above is within 2^-87 for cos x and for sin x, |x| < 2^63:
 //    a directly evaluated z or w within 2^-86.
 //  - w_(16a+b) = w_16a·w_b: 2·2^-86 and the double-double products' 2^-99, below 2^-84.
-//  - The next block's anchor is z·w_n: its error grows by at most 2^-84 + 2^-97 a block; past
-//    2^-81 the anchor is evaluated afresh.
+//  - The next block's anchor is z·w_n: its error grows by at most 2^-84 + 2^-97 a block, 2^-86
+//    + 2^-97 where n is a multiple of 16 (w_n direct); past 2^-81 the anchor is evaluated
+//    afresh.
 //  - A value A·c + B·s (c + i·s = w_i; A, B the anchor's parts): the products' leading parts and
 //    their sum exact (two-products, two-sum), the rest, seven terms below 2^-52 each, summed
 //    with at most eleven roundings below 2^-102 each; the parts left out (lo·lo) below 2^-105:
@@ -726,8 +727,8 @@ bool Holds(const TTrigSteps& steps, double x0) {
 // x0 + i·step (a block of another order), for the second try.
 template <bool kFma>
 [[gnu::always_inline]] inline int RotatedBlock(const double* __restrict x, double* __restrict y,
-                                               int count, const TTrigSteps& steps, double x0,
-                                               TDd a, TDd b) {
+                                               int count, const TTrigSteps& steps, double x0, TDd a,
+                                               TDd b) {
   for (int i = 0; i < count; ++i) {
     double p, pErr, q, qErr, r, e;
     TwoProduct<kFma>(a.h, steps.ch[i], p, pErr);
@@ -735,9 +736,9 @@ template <bool kFma>
     TwoSum(p, q, r, e);
     const double rl = MulAdd<kFma>(
         a.h, steps.cl[i],
-        MulAdd<kFma>(a.l, steps.ch[i],
-                     MulAdd<kFma>(b.h, steps.sl[i],
-                                  MulAdd<kFma>(b.l, steps.sh[i], (e + pErr) + qErr))));
+        MulAdd<kFma>(
+            a.l, steps.ch[i],
+            MulAdd<kFma>(b.h, steps.sl[i], MulAdd<kFma>(b.l, steps.sh[i], (e + pErr) + qErr))));
     const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
     y[i] = RoundedWithin(r, rl, x[i] == x0 + steps.arg[i], bound);
   }
@@ -748,11 +749,12 @@ template <bool kFma>
 
 template <bool kFma>
 [[gnu::always_inline]] inline void RotatedValues(const double* x, double* y, int count,
-                                                 const TTrigSteps& steps, double x0, TDd a,
-                                                 TDd b, std::uint64_t shift, TBase& origin,
+                                                 const TTrigSteps& steps, double x0, TDd a, TDd b,
+                                                 std::uint64_t shift, TBase& origin,
                                                  double (*exact)(double)) {
   const int undecided = RotatedBlock<kFma>(x, y, count, steps, x0, a, b);
-  if (undecided > 0 && exact != nullptr) FillUndecided<kFma>(x, y, count, undecided, shift, origin, exact);
+  if (undecided > 0 && exact != nullptr)
+    FillUndecided<kFma>(x, y, count, undecided, shift, origin, exact);
 }
 
 // One version per vector width, chosen once by what the processor has; they give the same.
@@ -770,8 +772,8 @@ template <bool kFma>
 }
 
 [[gnu::target("avx512f,fma")]] void RotatedAvx512(const double* x, double* y, int count,
-                                                  const TTrigSteps& steps, double x0, TDd a,
-                                                  TDd b, std::uint64_t shift, TBase& origin,
+                                                  const TTrigSteps& steps, double x0, TDd a, TDd b,
+                                                  std::uint64_t shift, TBase& origin,
                                                   double (*exact)(double)) {
   RotatedValues<true>(x, y, count, steps, x0, a, b, shift, origin, exact);
 }
@@ -914,8 +916,8 @@ bool TTrigBlocks::Rotate(const double* x, double* y, int count) {
   // The next block's anchor, while its error stays small.
   const TCosSin next =
       Rotated(z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
-  err += kStepsError + 0x1p-97;
-  anchor_ = {x[0] + steps.arg[count], next.c.h, next.c.l, next.s.h, next.s.l,
+  err += (count % 16 == 0 ? kDirectError : kStepsError) + 0x1p-97;
+  anchor_ = {x[0] + steps.arg[count],        next.c.h, next.c.l, next.s.h, next.s.l,
              err <= kAnchorDrift ? err : 0.0};
   return true;
 }
@@ -957,7 +959,6 @@ void FastTrigRotatedWith(const std::string& variant, bool sine, double step, con
     if (variant == v.name && steps && count > 0 && count <= kSteps && Holds(*steps, x[0])) {
       TBase origin;
       const auto [a, b] = Factors(CosSinOf(x[0], origin), sine);
-      v.rotated(x, y, count, *steps, x[0], a, b, sine ? kSineShift : kCosineShift, origin,
-                nullptr);
+      v.rotated(x, y, count, *steps, x[0], a, b, sine ? kSineShift : kCosineShift, origin, nullptr);
     }
 }

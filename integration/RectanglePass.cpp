@@ -11,8 +11,8 @@ constexpr int kBlock = 256;
 static_assert(kTermsPerPoll % kBlock == 0);
 
 // From this many terms on, a pass whose abscissas keep to their step builds its table of
-// rotations (FastTrig.h): some microseconds, a few hundredths of such a pass.
-constexpr std::int64_t kRotatedTerms = std::int64_t{1} << 14;
+// rotations (FastTrig.h): 5 to 8 µs, a few hundredths of such a pass.
+constexpr std::int64_t kRotatedTerms = std::int64_t{1} << 16;
 
 // Between two polls: the caller stops when another pass has made this one useless, then asks
 // the observer.
@@ -85,7 +85,7 @@ TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms,
     return Trigonometric(TTrigBlocks(false, terms >= kRotatedTerms ? h : 0.0), lower, h, terms,
                          pass, observer, lastWanted);
   if (f == IntegrandSin)
-    return Trigonometric(TTrigBlocks(true, terms >= kRotatedTerms ? h : 0.0), lower, h, terms,
-                         pass, observer, lastWanted);
+    return Trigonometric(TTrigBlocks(true, terms >= kRotatedTerms ? h : 0.0), lower, h, terms, pass,
+                         observer, lastWanted);
   return Serial(f, lower, h, terms, pass, observer, lastWanted);
 }

@@ -170,7 +170,9 @@ void ExpectPassEqualsExactPath(double lower, double step, int terms, double deci
               << v << (sine ? " sin " : " cos ") << x[k] << " by " << step;
         }
       }
+#ifndef INTEGRAL_EMULATED  // under an emulator the passes are shorter: the share is the host's
       EXPECT_GE(decided, decidedShare * terms) << v << " from " << lower << " by " << step;
+#endif
     }
   }
 }
@@ -187,19 +189,19 @@ TEST(FastTrig, PassesThatKeepToTheirStep) {
   };
   const Pass passes[] = {
       {0.25, 0x1p-20, 0.99},
-      {1.0, 0x1p-52, 0.99},                 // the step one unit in the last place
-      {0.0, 1e6 * 0x1p-28, 0.99},           // from 0: sin 0 exactly 0, its neighbours tiny
-      {-3.0, 3 * 0x1p-12, 0.99},            // through 0
-      {1.5, -0x1p-20, 0.99},                // downwards
+      {1.0, 0x1p-52, 0.99},        // the step one unit in the last place
+      {0.0, 1e6 * 0x1p-28, 0.99},  // from 0: sin 0 exactly 0, its neighbours tiny
+      {-3.0, 3 * 0x1p-12, 0.99},   // through 0
+      {1.5, -0x1p-20, 0.99},       // downwards
       {1e6, 0x1p-29 * 1e6, 0.99},
       {1e12, 0x1p-10, 0.99},
-      {1e18, 1024.0, 0.99},                 // each abscissa in a row of its own
+      {1e18, 1024.0, 0.99},  // each abscissa in a row of its own
       {-1e18, 1024.0, 0.99},
-      {0x1p61, 0x1p12, 0.99},               // close to where the blocks leave 2^62
-      {0x1.ffffffffffp61, 0x1p20, 0.0},     // across it: the blocks' usual path
-      {0.1, 0x1p-20, 0.0},                  // 0.1 no multiple of the step: the usual path
-      {1.0, 0.1 * 0x1p-20, 0.0},            // a step of 53 significant bits: the usual path
-      {3.0 * 0x1p-30, 0x1p-30, 0.9},        // sin of tiny abscissas: left to the second try
+      {0x1p61, 0x1p12, 0.99},            // close to where the blocks leave 2^62
+      {0x1.ffffffffffp61, 0x1p20, 0.0},  // across it: the blocks' usual path
+      {0.1, 0x1p-20, 0.0},               // 0.1 no multiple of the step: the usual path
+      {1.0, 0.1 * 0x1p-20, 0.0},         // a step of 53 significant bits: the usual path
+      {3.0 * 0x1p-30, 0x1p-30, 0.9},     // sin of tiny abscissas: left to the second try
       {1.5707963267948966 - 64 * 0x1p-52, 0x1p-52, 0.0},  // cos right at its zero
   };
 #ifdef INTEGRAL_EMULATED
@@ -219,9 +221,9 @@ TEST(FastTrig, RotationsNextToAChangeOfTheRounding) {
   for (const bool sine : {false, true}) {
     Fill(TKind::AtDecision, sine, rng, hard.data(), kArguments);
     for (const double x : hard) {
-      const double step = std::ldexp(1.0, std::ilogb(x) - 52 + std::countr_zero(
-                                                            std::bit_cast<std::uint64_t>(x) |
-                                                            (std::uint64_t{1} << 52)));
+      const double step = std::ldexp(
+          1.0, std::ilogb(x) - 52 +
+                   std::countr_zero(std::bit_cast<std::uint64_t>(x) | (std::uint64_t{1} << 52)));
       ExpectPassEqualsExactPath(x - 37 * step, step, 256, 0.0);
     }
   }
