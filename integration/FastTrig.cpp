@@ -635,6 +635,9 @@ template <bool kFma>
 //    itself far inside the room left. A value below about 2^-16 (next to a zero of the
 //    result, or sin x for a tiny x) is left to the second try and the exact path.
 constexpr int kSteps = 256;
+// A pass sums its values this many at a time as they are made (below).
+constexpr int kSumGroup = 32;
+constexpr int kTable = kSteps + kSumGroup;
 constexpr double kDirectError = 0x1p-86;
 constexpr double kStepsError = 0x1p-84;
 constexpr double kAnchorDrift = 0x1p-81;
@@ -673,9 +676,9 @@ TCosSin CosSinOf(double x, TBase& origin) {
 struct TTrigSteps {
   double step;
   double unit;  // step's lowest bit: every abscissa of the pass a multiple of it
-  // w_i for i <= kSteps, and i·step, exact.
-  alignas(64) double arg[kSteps + 1], ch[kSteps + 1], cl[kSteps + 1], sh[kSteps + 1],
-      sl[kSteps + 1];
+  // w_i for i <= kSteps, and i·step, exact; zeros after them, where a pass's last group of
+  // values reads past its end.
+  alignas(64) double arg[kTable], ch[kTable], cl[kTable], sh[kTable], sl[kTable];
 };
 
 namespace {
@@ -723,38 +726,60 @@ bool Holds(const TTrigSteps& steps, double x0) {
          reach < 0x1p53 * steps.unit && reach < 0x1p62;
 }
 
-// y[i] = A·c_i + B·s_i where the decision allows; NaN where it does not, and where x[i] is not
-// x0 + i·step (a block of another order), for the second try.
+// A·c_i + B·s_i where the decision allows, else NaN.
 template <bool kFma>
-[[gnu::always_inline]] inline int RotatedBlock(const double* __restrict x, double* __restrict y,
-                                               int count, const TTrigSteps& steps, double x0, TDd a,
-                                               TDd b) {
-  for (int i = 0; i < count; ++i) {
-    double p, pErr, q, qErr, r, e;
-    TwoProduct<kFma>(a.h, steps.ch[i], p, pErr);
-    TwoProduct<kFma>(b.h, steps.sh[i], q, qErr);
-    TwoSum(p, q, r, e);
-    const double rl = MulAdd<kFma>(
-        a.h, steps.cl[i],
-        MulAdd<kFma>(
-            a.l, steps.ch[i],
-            MulAdd<kFma>(b.h, steps.sl[i], MulAdd<kFma>(b.l, steps.sh[i], (e + pErr) + qErr))));
-    const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
-    y[i] = RoundedWithin(r, rl, x[i] == x0 + steps.arg[i], bound);
-  }
+[[gnu::always_inline]] inline double RotatedLane(const TTrigSteps& steps, int i, TDd a, TDd b) {
+  double p, pErr, q, qErr, r, e;
+  TwoProduct<kFma>(a.h, steps.ch[i], p, pErr);
+  TwoProduct<kFma>(b.h, steps.sh[i], q, qErr);
+  TwoSum(p, q, r, e);
+  const double rl = MulAdd<kFma>(
+      a.h, steps.cl[i],
+      MulAdd<kFma>(
+          a.l, steps.ch[i],
+          MulAdd<kFma>(b.h, steps.sl[i], MulAdd<kFma>(b.l, steps.sh[i], (e + pErr) + qErr))));
+  const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
+  return RoundedWithin(r, rl, true, bound);
+}
+
+// The values at start, start + 1, ... of a group, as decided, NaN elsewhere; how many are NaN.
+template <bool kFma>
+[[gnu::always_inline]] inline int RotatedGroup(const TTrigSteps& steps, int start, TDd a, TDd b,
+                                               double* __restrict y) {
+  for (int k = 0; k < kSumGroup; ++k) y[k] = RotatedLane<kFma>(steps, start + k, a, b);
   int undecided = 0;
-  for (int i = 0; i < count; ++i) undecided += std::isnan(y[i]);
+  for (int k = 0; k < kSumGroup; ++k) undecided += std::isnan(y[k]);
   return undecided;
 }
 
+// s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: the
+// values of a group are made while the group before is summed, the one dependent chain.
 template <bool kFma>
-[[gnu::always_inline]] inline void RotatedValues(const double* x, double* y, int count,
-                                                 const TTrigSteps& steps, double x0, TDd a, TDd b,
-                                                 std::uint64_t shift, TBase& origin,
-                                                 double (*exact)(double)) {
-  const int undecided = RotatedBlock<kFma>(x, y, count, steps, x0, a, b);
-  if (undecided > 0 && exact != nullptr)
-    FillUndecided<kFma>(x, y, count, undecided, shift, origin, exact);
+[[gnu::always_inline]] inline double RotatedSum(const TTrigSteps& steps, double x0, int count,
+                                                TDd a, TDd b, double s, std::uint64_t shift,
+                                                TBase& origin, double (*exact)(double)) {
+  const double h = steps.step;
+  alignas(64) double y[kSumGroup];
+  for (int start = 0; start < count; start += kSumGroup) {
+    const int n = std::min(kSumGroup, count - start);
+    if (RotatedGroup<kFma>(steps, start, a, b, y) > 0)
+      for (int k = 0; k < n; ++k)
+        if (std::isnan(y[k]))
+          y[k] = Undecided<kFma>(x0 + steps.arg[start + k], shift, origin, exact);
+    for (int k = 0; k < n; ++k) s = s + y[k] * h;
+  }
+  return s;
+}
+
+// The values alone, NaN where undecided (for the tests).
+template <bool kFma>
+[[gnu::always_inline]] inline void RotatedValues(const TTrigSteps& steps, int count, TDd a, TDd b,
+                                                 double* y) {
+  alignas(64) double group[kSumGroup];
+  for (int start = 0; start < count; start += kSumGroup) {
+    RotatedGroup<kFma>(steps, start, a, b, group);
+    std::copy_n(group, std::min(kSumGroup, count - start), y + start);
+  }
 }
 
 // One version per vector width, chosen once by what the processor has; they give the same.
@@ -771,18 +796,27 @@ template <bool kFma>
   Values<true>(x, y, count, shift, origin, exact);
 }
 
-[[gnu::target("avx512f,fma")]] void RotatedAvx512(const double* x, double* y, int count,
-                                                  const TTrigSteps& steps, double x0, TDd a, TDd b,
-                                                  std::uint64_t shift, TBase& origin,
-                                                  double (*exact)(double)) {
-  RotatedValues<true>(x, y, count, steps, x0, a, b, shift, origin, exact);
+[[gnu::target("avx512f,fma")]] void RotatedAvx512(const TTrigSteps& steps, int count, TDd a, TDd b,
+                                                  double* y) {
+  RotatedValues<true>(steps, count, a, b, y);
 }
 
-[[gnu::target("avx2,fma")]] void RotatedAvx2(const double* x, double* y, int count,
-                                             const TTrigSteps& steps, double x0, TDd a, TDd b,
-                                             std::uint64_t shift, TBase& origin,
-                                             double (*exact)(double)) {
-  RotatedValues<true>(x, y, count, steps, x0, a, b, shift, origin, exact);
+[[gnu::target("avx512f,fma")]] double RotatedSumAvx512(const TTrigSteps& steps, double x0,
+                                                       int count, TDd a, TDd b, double s,
+                                                       std::uint64_t shift, TBase& origin,
+                                                       double (*exact)(double)) {
+  return RotatedSum<true>(steps, x0, count, a, b, s, shift, origin, exact);
+}
+
+[[gnu::target("avx2,fma")]] double RotatedSumAvx2(const TTrigSteps& steps, double x0, int count,
+                                                  TDd a, TDd b, double s, std::uint64_t shift,
+                                                  TBase& origin, double (*exact)(double)) {
+  return RotatedSum<true>(steps, x0, count, a, b, s, shift, origin, exact);
+}
+
+[[gnu::target("avx2,fma")]] void RotatedAvx2(const TTrigSteps& steps, int count, TDd a, TDd b,
+                                             double* y) {
+  RotatedValues<true>(steps, count, a, b, y);
 }
 
 [[gnu::target("avx2,fma")]] void ValuesAvx2(const double* x, double* y, int count,
@@ -807,33 +841,40 @@ void ValuesBaseline(const double* x, double* y, int count, std::uint64_t shift, 
   Values<false>(x, y, count, shift, origin, exact);
 }
 
-void RotatedBaseline(const double* x, double* y, int count, const TTrigSteps& steps, double x0,
-                     TDd a, TDd b, std::uint64_t shift, TBase& origin, double (*exact)(double)) {
-  RotatedValues<false>(x, y, count, steps, x0, a, b, shift, origin, exact);
+void RotatedBaseline(const TTrigSteps& steps, int count, TDd a, TDd b, double* y) {
+  RotatedValues<false>(steps, count, a, b, y);
+}
+
+double RotatedSumBaseline(const TTrigSteps& steps, double x0, int count, TDd a, TDd b, double s,
+                          std::uint64_t shift, TBase& origin, double (*exact)(double)) {
+  return RotatedSum<false>(steps, x0, count, a, b, s, shift, origin, exact);
 }
 
 using TBlock = int (*)(const double*, double*, int, std::uint64_t, TBase&);
 using TValues = void (*)(const double*, double*, int, std::uint64_t, TBase&, double (*)(double));
-using TRotatedValues = void (*)(const double*, double*, int, const TTrigSteps&, double, TDd, TDd,
-                                std::uint64_t, TBase&, double (*)(double));
+using TRotatedSum = double (*)(const TTrigSteps&, double, int, TDd, TDd, double, std::uint64_t,
+                               TBase&, double (*)(double));
+using TRotatedValues = void (*)(const TTrigSteps&, int, TDd, TDd, double*);
 
 struct TVariant {
   const char* name;
   TBlock block;
   TValues values;
   TRotatedValues rotated;
+  TRotatedSum rotatedSum;
   bool (*supported)();
 };
 
 // Widest first.
 const TVariant kVariants[] = {
 #if defined(__x86_64__)
-    {"avx512", BlockAvx512, ValuesAvx512, RotatedAvx512,
+    {"avx512", BlockAvx512, ValuesAvx512, RotatedAvx512, RotatedSumAvx512,
      [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
-    {"avx2", BlockAvx2, ValuesAvx2, RotatedAvx2,
+    {"avx2", BlockAvx2, ValuesAvx2, RotatedAvx2, RotatedSumAvx2,
      [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
 #endif
-    {"baseline", BlockBaseline, ValuesBaseline, RotatedBaseline, [] { return true; }},
+    {"baseline", BlockBaseline, ValuesBaseline, RotatedBaseline, RotatedSumBaseline,
+     [] { return true; }},
 };
 
 void CpuInit() {
@@ -852,7 +893,7 @@ const TVariant& PickVariant() {
 const TVariant& Fastest = PickVariant();
 const TBlock FastBlock = Fastest.block;
 const TValues FastValues = Fastest.values;
-const TRotatedValues FastRotated = Fastest.rotated;
+const TRotatedSum FastRotatedSum = Fastest.rotatedSum;
 
 }  // namespace
 
@@ -887,38 +928,45 @@ std::pair<TDd, TDd> Factors(const TCosSin& z, bool sine) {
 TTrigBlocks::TTrigBlocks(bool sine, double step) : sine_(sine), steps_(StepsOf(step)) {}
 
 void TTrigBlocks::operator()(const double* x, double* y, int count) {
-  for (int start = 0, n; start < count; start += n) {
-    n = std::min(count - start, kSteps);
-    if (!Rotate(x + start, y + start, n))
-      FastValues(x + start, y + start, n, sine_ ? kSineShift : kCosineShift, origin_,
-                 sine_ ? ExactSine : ExactCosine);
-  }
+  FastValues(x, y, count, sine_ ? kSineShift : kCosineShift, origin_,
+             sine_ ? ExactSine : ExactCosine);
 }
 
-bool TTrigBlocks::Rotate(const double* x, double* y, int count) {
-  if (!steps_ || !Holds(*steps_, x[0])) {
-    anchor_.err = 0.0;
-    return false;
+namespace {
+
+// z at x0 and its error: carried over from the block before, or evaluated afresh.
+TCosSin AnchorAt(const TTrigAnchor& anchor, double x0, TBase& origin, double& err) {
+  if (anchor.err != 0.0 && anchor.x == x0) {
+    err = anchor.err;
+    return {{anchor.ch, anchor.cl}, {anchor.sh, anchor.sl}};
   }
-  const TTrigSteps& steps = *steps_;
-  TCosSin z;
-  double err;
-  if (anchor_.err != 0.0 && anchor_.x == x[0]) {
-    z = {{anchor_.ch, anchor_.cl}, {anchor_.sh, anchor_.sl}};
-    err = anchor_.err;
-  } else {
-    z = CosSinOf(x[0], origin_);
-    err = kDirectError;
-  }
-  const auto [a, b] = Factors(z, sine_);
-  FastRotated(x, y, count, steps, x[0], a, b, sine_ ? kSineShift : kCosineShift, origin_,
-              sine_ ? ExactSine : ExactCosine);
-  // The next block's anchor, while its error stays small.
+  err = kDirectError;
+  return CosSinOf(x0, origin);
+}
+
+// The next block's anchor, while its error stays small.
+TTrigAnchor Advanced(const TTrigSteps& steps, const TCosSin& z, double x0, double err, int count) {
   const TCosSin next =
       Rotated(z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
   err += (count % 16 == 0 ? kDirectError : kStepsError) + 0x1p-97;
-  anchor_ = {x[0] + steps.arg[count],        next.c.h, next.c.l, next.s.h, next.s.l,
-             err <= kAnchorDrift ? err : 0.0};
+  return {x0 + steps.arg[count],          next.c.h, next.c.l, next.s.h, next.s.l,
+          err <= kAnchorDrift ? err : 0.0};
+}
+
+}  // namespace
+
+bool TTrigBlocks::Sum(double& x, int count, double& s) {
+  if (!steps_ || count > kSteps || !Holds(*steps_, x)) {
+    anchor_.err = 0.0;
+    return false;
+  }
+  double err;
+  const TCosSin z = AnchorAt(anchor_, x, origin_, err);
+  const auto [a, b] = Factors(z, sine_);
+  s = FastRotatedSum(*steps_, x, count, a, b, s, sine_ ? kSineShift : kCosineShift, origin_,
+                     sine_ ? ExactSine : ExactCosine);
+  anchor_ = Advanced(*steps_, z, x, err, count);
+  x = anchor_.x;  // x + count·step, exact
   return true;
 }
 
@@ -951,14 +999,23 @@ void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, d
     }
 }
 
-void FastTrigRotatedWith(const std::string& variant, bool sine, double step, const double* x,
-                         double* y, int count) {
+void FastTrigRotatedWith(const std::string& variant, bool sine, double step, double x0, double* y,
+                         int count) {
   std::fill(y, y + count, std::numeric_limits<double>::quiet_NaN());
   const std::shared_ptr<const TTrigSteps> steps = StepsOf(step);
-  for (const TVariant& v : kVariants)
-    if (variant == v.name && steps && count > 0 && count <= kSteps && Holds(*steps, x[0])) {
-      TBase origin;
-      const auto [a, b] = Factors(CosSinOf(x[0], origin), sine);
-      v.rotated(x, y, count, *steps, x[0], a, b, sine ? kSineShift : kCosineShift, origin, nullptr);
+  for (const TVariant& v : kVariants) {
+    if (variant != v.name || !steps) continue;
+    // Block by block as a pass goes, the anchor carried over.
+    TTrigAnchor anchor;
+    TBase origin;
+    for (int start = 0, n; start < count && Holds(*steps, x0); start += n) {
+      n = std::min(count - start, kSteps);
+      double err;
+      const TCosSin z = AnchorAt(anchor, x0, origin, err);
+      const auto [a, b] = Factors(z, sine);
+      v.rotated(*steps, n, a, b, y + start);
+      anchor = Advanced(*steps, z, x0, err, n);
+      x0 = anchor.x;
     }
+  }
 }

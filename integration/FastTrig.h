@@ -31,18 +31,23 @@ struct TTrigSteps;
 // The blocks of one pass, in order: the reduced origin carries over from block to block while
 // it reaches, so a pass over a short interval far out pays for one exact reduction. The same
 // values as CosineBlock (SineBlock) for any blocks.
-// Given the pass's step (0: none), blocks whose abscissas are x0, x0 + step, ... exactly, as
-// a pass whose limits and step have few significant bits makes them, cost the same at every
-// magnitude: each value is its block's first one rotated by a multiple of the step, from a
-// table built once (some microseconds, worth it for passes of many thousand terms).
+// Given the pass's step h (0: none), Sum adds up blocks whose abscissas are x0, x0 + h, ...
+// exactly, as a pass whose limits and step have few significant bits makes them, at the same
+// cost at every magnitude: each value is its block's first one rotated by a multiple of the
+// step, from a table built once (5 to 8 µs, worth it for passes of many thousand terms).
 class TTrigBlocks {
  public:
   explicit TTrigBlocks(bool sine, double step = 0.0);
   void operator()(const double* x, double* y, int count);
 
- private:
-  bool Rotate(const double* x, double* y, int count);
+  // Whether a step was given and holds a table: Sum may then answer.
+  bool Rotates() const { return steps_ != nullptr; }
+  // For a pass that keeps to the step h given: s ← s + f(x)·h for x = x, x + h, ..., count of
+  // them (at most 256), in order and each operation rounded as the pass's loop does it, and x
+  // advanced past them; false, and nothing changed, where they would not keep to the step.
+  bool Sum(double& x, int count, double& s);
 
+ private:
   bool sine_;
   TTrigOrigin origin_;
   std::shared_ptr<const TTrigSteps> steps_;
@@ -69,7 +74,8 @@ std::vector<std::string> FastTrigVariants();
 void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
                        int count);
 
-// The rotations' fast part alone, in one vector width: x a block of a pass with that step (at
-// most 256 abscissas), y[i] its value where the rotation decides it, NaN elsewhere.
-void FastTrigRotatedWith(const std::string& variant, bool sine, double step, const double* x,
-                         double* y, int count);
+// The rotations' fast part alone, in one vector width: y[i] the value at x0 + i·step where the
+// rotation decides it, NaN elsewhere, blocks of 256 as a pass makes them (all NaN from the
+// first block whose abscissas would not keep to the step).
+void FastTrigRotatedWith(const std::string& variant, bool sine, double step, double x0, double* y,
+                         int count);

@@ -41,11 +41,36 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
   return {s, x};
 }
 
+// A pass whose abscissas keep to their step: each block's values summed as they are made
+// (FastTrig.h), the abscissas themselves never needed; a block that would leave the step goes
+// the usual way.
+TPassSum Rotated(TTrigBlocks& block, double lower, double h, std::int64_t terms, int pass,
+                 TPassObserver* observer, const std::atomic<int>* lastWanted) {
+  double xs[kBlock], ys[kBlock];
+  double s = 0.0;
+  double x = lower;
+  for (std::int64_t done = 0; done < terms;) {
+    const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlock));
+    if (!block.Sum(x, count, s)) {
+      for (int i = 0; i < count; ++i) {
+        xs[i] = x;
+        x = x + h;
+      }
+      block(xs, ys, count);
+      for (int i = 0; i < count; ++i) s = s + ys[i] * h;
+    }
+    done += count;
+    if (done % kTermsPerPoll == 0 || done == terms) Poll(pass, done, observer, lastWanted);
+  }
+  return {s, x};
+}
+
 // Cosine or sine: the abscissas of a block first, then their values all at once (vectorized),
 // then the sum in order. The sum of one block runs beside the abscissas of the next, so the
 // two dependent chains overlap.
 TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
+  if (block.Rotates()) return Rotated(block, lower, h, terms, pass, observer, lastWanted);
   double xs[kBlock], ys[kBlock];
   double s = 0.0;
   double x = lower;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "integration/ExactTrig.h"
+#include "integration/Integrands.h"
+#include "integration/RectanglePass.h"
 #include "support/TrigArguments.h"
 
 using namespace trig_arguments;
@@ -142,33 +144,20 @@ std::vector<double> PassAbscissas(double lower, double step, int terms) {
   return x;
 }
 
-// The pass's blocks through one TTrigBlocks, as the integrator calls it, against the exact path;
-// and each block through the rotations alone in every vector width: decided values exact, and
-// `decidedShare` of them at least.
-void ExpectPassEqualsExactPath(double lower, double step, int terms, double decidedShare) {
-  constexpr int kBlock = 256;
+// The rotations alone in every vector width, block after block as a pass goes: decided values
+// exact, and `decidedShare` of them at least.
+void ExpectRotationsDecideExactValues(double lower, double step, int terms, double decidedShare) {
   const std::vector<double> x = PassAbscissas(lower, step, terms);
-  std::vector<double> y(x.size()), alone(kBlock);
+  std::vector<double> y(x.size());
   for (const bool sine : {false, true}) {
-    TTrigBlocks blocks(sine, step);
-    for (int start = 0; start < terms; start += kBlock)
-      blocks(&x[static_cast<std::size_t>(start)], &y[static_cast<std::size_t>(start)],
-             std::min(kBlock, terms - start));
-    for (std::size_t i = 0; i < x.size(); ++i)
-      ASSERT_TRUE(SameBits(y[i], sine ? ExactSine(x[i]) : ExactCosine(x[i])))
-          << (sine ? "sin " : "cos ") << x[i] << " in the pass from " << lower << " by " << step;
     for (const std::string& v : FastTrigVariants()) {
+      FastTrigRotatedWith(v, sine, step, lower, y.data(), terms);
       int decided = 0;
-      for (int start = 0; start < terms; start += kBlock) {
-        const int n = std::min(kBlock, terms - start);
-        FastTrigRotatedWith(v, sine, step, &x[static_cast<std::size_t>(start)], alone.data(), n);
-        for (int i = 0; i < n; ++i) {
-          const std::size_t k = static_cast<std::size_t>(start + i);
-          decided += !std::isnan(alone[static_cast<std::size_t>(i)]);
-          ASSERT_TRUE(std::isnan(alone[static_cast<std::size_t>(i)]) ||
-                      SameBits(alone[static_cast<std::size_t>(i)], y[k]))
-              << v << (sine ? " sin " : " cos ") << x[k] << " by " << step;
-        }
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        decided += !std::isnan(y[i]);
+        ASSERT_TRUE(std::isnan(y[i]) || SameBits(y[i], sine ? ExactSine(x[i]) : ExactCosine(x[i])))
+            << v << (sine ? " sin " : " cos ") << x[i] << " in the pass from " << lower << " by "
+            << step;
       }
 #ifndef INTEGRAL_EMULATED  // under an emulator the passes are shorter: the share is the host's
       EXPECT_GE(decided, decidedShare * terms) << v << " from " << lower << " by " << step;
@@ -177,11 +166,26 @@ void ExpectPassEqualsExactPath(double lower, double step, int terms, double deci
   }
 }
 
+// The whole pass against the plain loop over the exact path, bit for bit.
+void ExpectPassEqualsPlainLoop(double lower, double step, int terms) {
+  for (const bool sine : {false, true}) {
+    double s = 0.0, x = lower;
+    for (int i = 0; i < terms; ++i) {
+      s = s + (sine ? ExactSine(x) : ExactCosine(x)) * step;
+      x = x + step;
+    }
+    const TPassSum got =
+        RectanglePass(sine ? IntegrandSin : IntegrandCos, lower, step, terms, 1, nullptr);
+    EXPECT_TRUE(SameBits(got.sum, s) && SameBits(got.x, x))
+        << (sine ? "sin" : "cos") << " from " << lower << " by " << step;
+  }
+}
+
 }  // namespace
 
 // Passes whose abscissas keep to their step at every magnitude: the blocks rotate their first
 // value by the table's multiples of the step, and the anchor carries over from block to block
-// until its error asks for a fresh one (every fifteen blocks or so).
+// until its error asks for a fresh one (every thirty blocks or so).
 TEST(FastTrig, PassesThatKeepToTheirStep) {
   struct Pass {
     double lower, step;
@@ -205,15 +209,18 @@ TEST(FastTrig, PassesThatKeepToTheirStep) {
       {1.5707963267948966 - 64 * 0x1p-52, 0x1p-52, 0.0},  // cos right at its zero
   };
 #ifdef INTEGRAL_EMULATED
-  constexpr int kTerms = 2 * 256 + 17;
+  constexpr int kValues = 2 * 256 + 17, kPassTerms = 0;
 #else
-  constexpr int kTerms = 40 * 256 + 17;
+  constexpr int kValues = 40 * 256 + 17, kPassTerms = (1 << 16) + 17;  // rotated from 2^16 terms
 #endif
-  for (const Pass& p : passes) ExpectPassEqualsExactPath(p.lower, p.step, kTerms, p.decidedShare);
+  for (const Pass& p : passes) {
+    ExpectRotationsDecideExactValues(p.lower, p.step, kValues, p.decidedShare);
+    if (kPassTerms > 0) ExpectPassEqualsPlainLoop(p.lower, p.step, kPassTerms);
+  }
 }
 
 // Arguments whose value lies next to a change of the rounding, in the middle of a pass that
-// steps by their lowest bit, and the pass's blocks in a wrong order or not from the pass at all.
+// steps by their lowest bit.
 TEST(FastTrig, RotationsNextToAChangeOfTheRounding) {
   std::mt19937_64 rng(5);
   constexpr int kArguments = 64;
@@ -224,22 +231,7 @@ TEST(FastTrig, RotationsNextToAChangeOfTheRounding) {
       const double step = std::ldexp(
           1.0, std::ilogb(x) - 52 +
                    std::countr_zero(std::bit_cast<std::uint64_t>(x) | (std::uint64_t{1} << 52)));
-      ExpectPassEqualsExactPath(x - 37 * step, step, 256, 0.0);
-    }
-  }
-  // Blocks of one pass given out of order, and a block of random abscissas: each value exact.
-  const std::vector<double> x = PassAbscissas(2.0, 0x1p-16, 1024);
-  std::vector<double> y(256), random(256);
-  for (double& r : random) r = OfMagnitude(rng, -4, 40);
-  for (const bool sine : {false, true}) {
-    TTrigBlocks blocks(sine, 0x1p-16);
-    for (const int start : {0, 512, 256, 768, 768, -1}) {
-      const double* block = start < 0 ? random.data() : &x[static_cast<std::size_t>(start)];
-      blocks(block, y.data(), 256);
-      for (int i = 0; i < 256; ++i)
-        ASSERT_TRUE(SameBits(y[static_cast<std::size_t>(i)],
-                             sine ? ExactSine(block[i]) : ExactCosine(block[i])))
-            << block[i];
+      ExpectRotationsDecideExactValues(x - 37 * step, step, 256, 0.0);
     }
   }
 }
