@@ -48,6 +48,9 @@ void ExpectEqualsExactPath(int perKind, bool checkFallbacks) {
         if (kind == TKind::PassRuns) {
           EXPECT_LT(tally.fallbacks * 100, tally.arguments * 10);
         }
+        if (kind == TKind::SteppedPasses) {
+          EXPECT_GT(tally.rotated * 100, tally.arguments * 90);
+        }
       }
     }
   }

@@ -17,7 +17,7 @@ namespace {
 #ifdef INTEGRAL_SANITIZED
 constexpr int kPerKind = 16'384;  // the sanitizers slow everything tenfold and more
 #else
-constexpr int kPerKind = 614'400;  // 8 kinds, 2 functions: about 10^7 arguments
+constexpr int kPerKind = 552'960;  // 9 kinds, 2 functions: about 10^7 arguments
 #endif
 
 struct TCase {

@@ -19,9 +19,9 @@ namespace {
 
 constexpr int kBlock = 4096;
 // Per ten blocks: the kinds in this proportion.
-constexpr TKind kRotation[] = {TKind::Typical,   TKind::Typical,  TKind::AnyMagnitude,
-                               TKind::Large,     TKind::Large,    TKind::NearTableSteps,
-                               TKind::PassRuns,  TKind::PassRuns, TKind::NearQuarterTurns,
+constexpr TKind kRotation[] = {TKind::Typical,   TKind::SteppedPasses, TKind::AnyMagnitude,
+                               TKind::Large,     TKind::Large,         TKind::NearTableSteps,
+                               TKind::PassRuns,  TKind::PassRuns,      TKind::NearQuarterTurns,
                                TKind::AtDecision};
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "integration/FastTrig.h"
@@ -25,11 +26,13 @@ enum class TKind {
   NearTableSteps,
   AtDecision,
   Edge,
-  PassRuns
+  PassRuns,
+  SteppedPasses
 };
 inline constexpr TKind kKinds[] = {
-    TKind::Typical,          TKind::AnyMagnitude, TKind::Large, TKind::NearTableSteps,
-    TKind::NearQuarterTurns, TKind::AtDecision,   TKind::Edge,  TKind::PassRuns};
+    TKind::Typical,        TKind::AnyMagnitude,     TKind::Large,
+    TKind::NearTableSteps, TKind::NearQuarterTurns, TKind::AtDecision,
+    TKind::Edge,           TKind::PassRuns,         TKind::SteppedPasses};
 
 inline const char* Name(TKind kind) {
   switch (kind) {
@@ -49,6 +52,8 @@ inline const char* Name(TKind kind) {
       return "edge values";
     case TKind::PassRuns:
       return "runs x, x + h, ...";
+    case TKind::SteppedPasses:
+      return "passes that keep to their step";
   }
   return "";
 }
@@ -92,6 +97,9 @@ inline double Multiple(double k, double hi, double lo) {
 // π/2 and π/512 (the fast path's table step) as double-doubles.
 inline constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
 inline constexpr double kStepHi = 0x1.921fb54442d18p-8, kStepLo = 0x1.1a62633145c07p-62;
+
+// The rotations' blocks (FastTrig.h): a pass's 256 abscissas.
+inline constexpr int kRotatedBlock = 256;
 
 // Fills x with n arguments of the kind; `sine` picks the boundary cases of the sine.
 inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) {
@@ -164,6 +172,25 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
       }
       return;
     }
+    case TKind::SteppedPasses: {
+      // Blocks of 256 from passes whose lower limit and step have few significant bits, so that
+      // x0 + i·h is exact (the rotations take them), at every magnitude up to 2^62; a quarter
+      // start next to a zero of the result.
+      std::uniform_int_distribution<int> bits(1, 20), fine(8, 40), start(0, 3);
+      for (int i = 0; i < n; i += kRotatedBlock) {
+        double x0 = OfMagnitude(rng, -4, 62);
+        if (start(rng) == 0) x0 = Multiple(std::nearbyint(x0 / kHalfPiHi), kHalfPiHi, kHalfPiLo);
+        const int unit = std::ilogb(x0) - fine(rng);
+        const double odd = static_cast<double>((rng() & ((std::uint64_t{1} << bits(rng)) - 1)) | 1);
+        const double h = std::ldexp(odd, unit - bits(rng) / 2);
+        x0 = std::ldexp(std::nearbyint(std::ldexp(x0, -unit)), unit);
+        for (int r = 0; r < kRotatedBlock && i + r < n; ++r) {
+          x[i + r] = x0;
+          x0 = x0 + h;
+        }
+      }
+      return;
+    }
     case TKind::Edge: {
       const std::vector<double> s = EdgeValues();
       for (int i = 0; i < n; ++i) x[i] = s[static_cast<std::size_t>(i) % s.size()];
@@ -174,6 +201,7 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
 
 struct TTally {
   std::int64_t arguments = 0, fallbacks = 0, mismatches = 0;
+  std::int64_t rotated = 0;         // decided by the rotations, where a block keeps to its step
   std::int64_t aloneFallbacks = 0;  // of the fast path on each argument alone
   double firstMismatch = 0.0;
   void Add(const TTally& o) {
@@ -181,6 +209,7 @@ struct TTally {
     arguments += o.arguments;
     fallbacks += o.fallbacks;
     aloneFallbacks += o.aloneFallbacks;
+    rotated += o.rotated;
     mismatches += o.mismatches;
   }
 };
@@ -207,6 +236,23 @@ inline void Check(bool sine, const double* x, const double* want, int n, TTally&
     if ((!fellBack && !SameBits(fast[k], want[k])) || !SameBits(full[k], want[k]) ||
         (!std::isnan(alone) && !SameBits(alone, want[k]))) {
       if (tally.mismatches++ == 0) tally.firstMismatch = x[k];
+    }
+  }
+  // Blocks that keep to their step exactly, through the rotations in the widest width.
+  const std::string widest = FastTrigVariants().front();
+  std::vector<double> rotated(kRotatedBlock);
+  for (int k = 0; k + 1 < n; k += kRotatedBlock) {
+    const int m = std::min(kRotatedBlock, n - k);
+    const double step = x[k + 1] - x[k];
+    bool keeps = true;
+    for (int i = 0; i < m; ++i) keeps &= x[k + i] == x[k] + i * step;
+    if (!keeps) continue;
+    FastTrigRotatedWith(widest, sine, step, x[k], rotated.data(), m);
+    for (int i = 0; i < m; ++i) {
+      const std::size_t r = static_cast<std::size_t>(i), j = static_cast<std::size_t>(k + i);
+      if (std::isnan(rotated[r])) continue;
+      ++tally.rotated;
+      if (!SameBits(rotated[r], want[j]) && tally.mismatches++ == 0) tally.firstMismatch = x[j];
     }
   }
   tally.arguments += n;
