@@ -63,11 +63,17 @@ double StepNear(double lower) {
   return std::max(1.0 / kPassTerms, 8.0 * (std::nextafter(lower, 2 * lower) - lower));
 }
 
-void PassNear(benchmark::State& state, TIntegrand f, double lower) {
-  const double h = StepNear(lower);
+void PassFrom(benchmark::State& state, TIntegrand f, double lower, double h) {
   for (auto _ : state) benchmark::DoNotOptimize(RectanglePass(f, lower, h, kPassTerms, 1, nullptr));
   state.SetItemsProcessed(state.iterations() * kPassTerms);
 }
+
+void PassNear(benchmark::State& state, TIntegrand f, double lower) {
+  PassFrom(state, f, lower, StepNear(lower));
+}
+
+// Limits as users type them, 0.1 to 0.7: a step of 53 significant bits, so that x + h rounds.
+constexpr double kDecimalLower = 0.1, kDecimalStep = (0.7 - 0.1) / kPassTerms;
 
 void LibraryPass(benchmark::State& state, TIntegrand f) {
   const double h = 1.0 / kPassTerms;
@@ -200,6 +206,12 @@ int main(int argc, char** argv) {
                5)
           ->Unit(benchmark::kMillisecond);
   }
+  for (const auto& [name, f] : integrands)
+    if (f != IntegrandX)
+      Repeated(benchmark::RegisterBenchmark((std::string("Near/") + name + " 0.1 to 0.7").c_str(),
+                                            PassFrom, f, kDecimalLower, kDecimalStep),
+               5)
+          ->Unit(benchmark::kMillisecond);
   for (const Case& c : kCalls) {
     benchmark::RegisterBenchmark((std::string("ReferenceCall/") + c.name).c_str(), ReferenceCall, c)
         ->Unit(benchmark::kMillisecond);

@@ -179,8 +179,8 @@ inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) 
       std::uniform_int_distribution<int> bits(1, 20), fine(8, 40), start(0, 3);
       for (int i = 0; i < n; i += kRotatedBlock) {
         double x0 = OfMagnitude(rng, -4, 62);
-        if (start(rng) == 0) x0 = Multiple(std::nearbyint(x0 / kHalfPiHi), kHalfPiHi, kHalfPiLo);
         const int unit = std::ilogb(x0) - fine(rng);
+        if (start(rng) == 0) x0 = Multiple(std::nearbyint(x0 / kHalfPiHi), kHalfPiHi, kHalfPiLo);
         const double odd = static_cast<double>((rng() & ((std::uint64_t{1} << bits(rng)) - 1)) | 1);
         const double h = std::ldexp(odd, unit - bits(rng) / 2);
         x0 = std::ldexp(std::nearbyint(std::ldexp(x0, -unit)), unit);
