@@ -276,6 +276,12 @@ TBase BaseOf(double x0) {
   return base;
 }
 
+// The origin, made anew from x where it does not reach it (nor where there is none: Near is
+// false then, as half of 0 is no reach).
+void Reach(TBase& origin, double x) {
+  if (!Near(x, origin)) origin = BaseOf(x);
+}
+
 // Large abscissas share a reduced origin while they lie within kNear of it: a long pass's block
 // in one piece, scattered ones each on their own (a reduction apiece, still far below the exact
 // path's cost).
@@ -331,8 +337,6 @@ template <bool kFma, bool kWide>
   return RoundedWithin(r, rl, std::fabs(th) <= (kWide ? kWideHalf : kRowHalf), run.bound);
 }
 
-// Whether x[0..count) lies in one row by its ends (a pass's block is monotone; any other order
-// is caught lane by lane), and then its values.
 // The values of x[0..count), all within a row (or, kWide, within π/256 of the row `first` is
 // reduced by), from the row's centre.
 template <bool kFma, bool kReduced, bool kWide>
@@ -361,6 +365,8 @@ template <bool kFma, bool kReduced, bool kWide>
   return true;
 }
 
+// Whether x[0..count) lies in one row by its ends (a pass's block is monotone; any other order
+// is caught lane by lane), and then its values.
 template <bool kFma, bool kReduced>
 [[gnu::always_inline]] inline bool OneRow(const double* __restrict x, double* __restrict y,
                                           int count, std::uint64_t shift, const TBase& base) {
@@ -444,13 +450,13 @@ template <bool kFma>
   if (Reducible(x[0])) {
     // The origin carries over from chunk to chunk while it reaches: one exact reduction for
     // a whole pass over a short interval.
-    if (origin.origin == 0.0 || !Near(x[0], origin)) origin = BaseOf(x[0]);
+    Reach(origin, x[0]);
     if (Near(last, origin)) return Piece<kFma, true>(x, y, count, shift, origin);
   }
   for (int start = 0, end; start < count; start = end) {
     end = start + 1;
     if (Reducible(x[start])) {
-      if (origin.origin == 0.0 || !Near(x[start], origin)) origin = BaseOf(x[start]);
+      Reach(origin, x[start]);
       while (end < count && Near(x[end], origin)) ++end;
       Lanes<kFma, true>(x + start, y + start, end - start, shift, origin);
     } else {
@@ -460,16 +466,21 @@ template <bool kFma>
   }
 }
 
-// Returns how many values are left undecided: counted here, in the vector width, the caller's
-// search for them is mostly skipped.
+// How many of y[0..count) are left undecided: counted in the vector width, so that the search
+// for them is mostly skipped.
+[[gnu::always_inline]] inline int UndecidedCount(const double* y, int count) {
+  int undecided = 0;
+  for (int i = 0; i < count; ++i) undecided += std::isnan(y[i]);
+  return undecided;
+}
+
+// Returns how many values are left undecided.
 template <bool kFma>
 [[gnu::always_inline]] inline int Block(const double* __restrict x, double* __restrict y, int count,
                                         std::uint64_t shift, TBase& origin) {
   for (int start = 0; start < count; start += kChunk)
     Chunk<kFma>(x + start, y + start, std::min(kChunk, count - start), shift, origin);
-  int undecided = 0;
-  for (int i = 0; i < count; ++i) undecided += std::isnan(y[i]);
-  return undecided;
+  return UndecidedCount(y, count);
 }
 
 // The second try, for the values the fast test leaves undecided (about one in 1,200): the same
@@ -582,7 +593,7 @@ template <bool kFma>
   double y = std::numeric_limits<double>::quiet_NaN();
   if (std::fabs(x) < kLarge)
     y = Accurate<kFma, false>(x, shift, TBase{});
-  else if (origin.origin != 0.0 && Near(x, origin))
+  else if (Near(x, origin))
     y = Accurate<kFma, true>(x, shift, origin);
   return std::isnan(y) ? exact(x) : y;
 }
@@ -662,7 +673,7 @@ TCosSin CosSinOf(double x, TBase& origin) {
   if (std::fabs(x) < kLarge) {
     t = Reduce<false>(x, kCosineShift, TBase{});
   } else {
-    if (origin.origin == 0.0 || !Near(x, origin)) origin = BaseOf(x);
+    Reach(origin, x);
     t = Reduce<true>(x, kCosineShift, origin);
   }
   TDd cosT, sinT;
@@ -747,9 +758,7 @@ template <bool kFma>
 [[gnu::always_inline]] inline int RotatedGroup(const TTrigSteps& steps, int start, TDd a, TDd b,
                                                double* __restrict y) {
   for (int k = 0; k < kSumGroup; ++k) y[k] = RotatedLane<kFma>(steps, start + k, a, b);
-  int undecided = 0;
-  for (int k = 0; k < kSumGroup; ++k) undecided += std::isnan(y[k]);
-  return undecided;
+  return UndecidedCount(y, kSumGroup);
 }
 
 // s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: the
@@ -762,10 +771,12 @@ template <bool kFma>
   alignas(64) double y[kSumGroup];
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
-    if (RotatedGroup<kFma>(steps, start, a, b, y) > 0)
-      for (int k = 0; k < n; ++k)
-        if (std::isnan(y[k]))
-          y[k] = Undecided<kFma>(x0 + steps.arg[start + k], shift, origin, exact);
+    const int undecided = RotatedGroup<kFma>(steps, start, a, b, y);
+    if (undecided > 0) {
+      double x[kSumGroup];
+      for (int k = 0; k < n; ++k) x[k] = x0 + steps.arg[start + k];
+      FillUndecided<kFma>(x, y, n, undecided, shift, origin, exact);
+    }
     for (int k = 0; k < n; ++k) s = s + y[k] * h;
   }
   return s;
@@ -891,6 +902,13 @@ const TVariant& PickVariant() {
 }
 
 const TVariant& Fastest = PickVariant();
+
+// The variant of that name, or null (for the tests).
+const TVariant* Named(const std::string& name) {
+  for (const TVariant& v : kVariants)
+    if (name == v.name) return &v;
+  return nullptr;
+}
 const TBlock FastBlock = Fastest.block;
 const TValues FastValues = Fastest.values;
 const TRotatedSum FastRotatedSum = Fastest.rotatedSum;
@@ -923,17 +941,6 @@ std::pair<TDd, TDd> Factors(const TCosSin& z, bool sine) {
   return {z.c, {-z.s.h, -z.s.l}};
 }
 
-}  // namespace
-
-TTrigBlocks::TTrigBlocks(bool sine, double step) : sine_(sine), steps_(StepsOf(step)) {}
-
-void TTrigBlocks::operator()(const double* x, double* y, int count) {
-  FastValues(x, y, count, sine_ ? kSineShift : kCosineShift, origin_,
-             sine_ ? ExactSine : ExactCosine);
-}
-
-namespace {
-
 // z at x0 and its error: carried over from the block before, or evaluated afresh.
 TCosSin AnchorAt(const TTrigAnchor& anchor, double x0, TBase& origin, double& err) {
   if (anchor.err != 0.0 && anchor.x == x0) {
@@ -953,20 +960,38 @@ TTrigAnchor Advanced(const TTrigSteps& steps, const TCosSin& z, double x0, doubl
           err <= kAnchorDrift ? err : 0.0};
 }
 
+// One block of count abscissas from x that keeps to the step (Holds): values(A, B) with the
+// block's factors, then the next block's anchor; x moves past the block.
+template <class Values>
+void RotateBlock(const TTrigSteps& steps, bool sine, TTrigAnchor& anchor, TBase& origin, double& x,
+                 int count, Values values) {
+  double err;
+  const TCosSin z = AnchorAt(anchor, x, origin, err);
+  const auto [a, b] = Factors(z, sine);
+  values(a, b);
+  anchor = Advanced(steps, z, x, err, count);
+  x = anchor.x;  // x + count·step, exact
+}
+
 }  // namespace
+
+TTrigBlocks::TTrigBlocks(bool sine, double step) : sine_(sine), steps_(StepsOf(step)) {}
+
+void TTrigBlocks::operator()(const double* x, double* y, int count) {
+  FastValues(x, y, count, sine_ ? kSineShift : kCosineShift, origin_,
+             sine_ ? ExactSine : ExactCosine);
+}
 
 bool TTrigBlocks::Sum(double& x, int count, double& s) {
   if (!steps_ || count > kSteps || !Holds(*steps_, x)) {
     anchor_.err = 0.0;
     return false;
   }
-  double err;
-  const TCosSin z = AnchorAt(anchor_, x, origin_, err);
-  const auto [a, b] = Factors(z, sine_);
-  s = FastRotatedSum(*steps_, x, count, a, b, s, sine_ ? kSineShift : kCosineShift, origin_,
-                     sine_ ? ExactSine : ExactCosine);
-  anchor_ = Advanced(*steps_, z, x, err, count);
-  x = anchor_.x;  // x + count·step, exact
+  const double x0 = x;
+  RotateBlock(*steps_, sine_, anchor_, origin_, x, count, [&](TDd a, TDd b) {
+    s = FastRotatedSum(*steps_, x0, count, a, b, s, sine_ ? kSineShift : kCosineShift, origin_,
+                       sine_ ? ExactSine : ExactCosine);
+  });
   return true;
 }
 
@@ -992,30 +1017,24 @@ std::vector<std::string> FastTrigVariants() {
 
 void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
                        int count) {
-  for (const TVariant& v : kVariants)
-    if (variant == v.name) {
-      TBase origin;
-      v.block(x, y, count, sine ? kSineShift : kCosineShift, origin);
-    }
+  if (const TVariant* v = Named(variant)) {
+    TBase origin;
+    v->block(x, y, count, sine ? kSineShift : kCosineShift, origin);
+  }
 }
 
 void FastTrigRotatedWith(const std::string& variant, bool sine, double step, double x0, double* y,
                          int count) {
   std::fill(y, y + count, std::numeric_limits<double>::quiet_NaN());
   const std::shared_ptr<const TTrigSteps> steps = StepsOf(step);
-  for (const TVariant& v : kVariants) {
-    if (variant != v.name || !steps) continue;
-    // Block by block as a pass goes, the anchor carried over.
-    TTrigAnchor anchor;
-    TBase origin;
-    for (int start = 0, n; start < count && Holds(*steps, x0); start += n) {
-      n = std::min(count - start, kSteps);
-      double err;
-      const TCosSin z = AnchorAt(anchor, x0, origin, err);
-      const auto [a, b] = Factors(z, sine);
-      v.rotated(*steps, n, a, b, y + start);
-      anchor = Advanced(*steps, z, x0, err, n);
-      x0 = anchor.x;
-    }
+  const TVariant* v = Named(variant);
+  if (!steps || v == nullptr) return;
+  // Block by block as a pass goes, the anchor carried over.
+  TTrigAnchor anchor;
+  TBase origin;
+  for (int start = 0, n; start < count && Holds(*steps, x0); start += n) {
+    n = std::min(count - start, kSteps);
+    RotateBlock(*steps, sine, anchor, origin, x0, n,
+                [&](TDd a, TDd b) { v->rotated(*steps, n, a, b, y + start); });
   }
 }
