@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "integration/ExactBlockSum.h"
 #include "integration/FastTrig.h"
 
 namespace {
@@ -22,8 +23,7 @@ void Poll(int pass, std::int64_t done, TPassObserver* observer,
   if (observer != nullptr && observer->StopRequested(pass, done)) throw EAbort();
 }
 
-// One term after the other; `value` is the integrand, inlined where the compiler can see it
-// (for f(x) = x only the two dependent additions are left).
+// One term after the other, for an integrand the blocks do not know.
 template <class Value>
 TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pass,
                 TPassObserver* observer, const std::atomic<int>* lastWanted) {
@@ -40,23 +40,24 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
   return {s, x};
 }
 
-// A pass whose abscissas keep to their step: each block's values summed as they are made
-// (FastTrig.h), the abscissas themselves never needed; a block that would leave the step goes
-// the usual way.
-TPassSum Rotated(TTrigBlocks& block, double lower, double h, std::int64_t terms, int pass,
-                 TPassObserver* observer, const std::atomic<int>* lastWanted) {
+// Cosine, sine or x, a block at a time: the abscissas, then their values all at once
+// (vectorized), then the products and their sum, each step in parallel and bit for bit the
+// loop's (ExactBlockSum.h). A pass whose abscissas keep to their step sums its cosines or sines
+// as they are made (FastTrig.h), the abscissas themselves never needed; a block that would
+// leave the step goes the usual way.
+template <class Values>
+TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, std::int64_t terms,
+                int pass, TPassObserver* observer, const std::atomic<int>* lastWanted) {
   double xs[kBlockSize], ys[kBlockSize];
   double s = 0.0;
   double x = lower;
   for (std::int64_t done = 0; done < terms;) {
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
-    if (!block.Sum(x, count, s)) {
-      for (int i = 0; i < count; ++i) {
-        xs[i] = x;
-        x = x + h;
-      }
-      block(xs, ys, count);
-      for (int i = 0; i < count; ++i) s = s + ys[i] * h;
+    if (rotations == nullptr || !rotations->Sum(x, count, s)) {
+      BlockAbscissas(x, h, xs, count);
+      values(xs, ys, count);
+      for (int i = 0; i < count; ++i) ys[i] = ys[i] * h;
+      s = BlockSum(s, ys, count);
     }
     done += count;
     if (done % kTermsPerPoll == 0 || done == terms) Poll(pass, done, observer, lastWanted);
@@ -64,39 +65,10 @@ TPassSum Rotated(TTrigBlocks& block, double lower, double h, std::int64_t terms,
   return {s, x};
 }
 
-// Cosine or sine: the abscissas of a block first, then their values all at once (vectorized),
-// then the sum in order. The sum of one block runs beside the abscissas of the next, so the
-// two dependent chains overlap.
 TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
-  if (block.Rotates()) return Rotated(block, lower, h, terms, pass, observer, lastWanted);
-  double xs[kBlockSize], ys[kBlockSize];
-  double s = 0.0;
-  double x = lower;
-  int count = static_cast<int>(std::min<std::int64_t>(terms, kBlockSize));
-  for (int i = 0; i < count; ++i) {
-    xs[i] = x;
-    x = x + h;
-  }
-  for (std::int64_t done = 0; done < terms;) {
-    block(xs, ys, count);
-    done += count;
-    const int next = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
-    const int both = std::min(count, next);
-    for (int i = 0; i < both; ++i) {
-      s = s + ys[i] * h;
-      xs[i] = x;
-      x = x + h;
-    }
-    for (int i = both; i < count; ++i) s = s + ys[i] * h;
-    for (int i = both; i < next; ++i) {
-      xs[i] = x;
-      x = x + h;
-    }
-    count = next;
-    if (done % kTermsPerPoll == 0 || done == terms) Poll(pass, done, observer, lastWanted);
-  }
-  return {s, x};
+  return Blocks([&](const double* x, double* y, int count) { block(x, y, count); },
+                block.Rotates() ? &block : nullptr, lower, h, terms, pass, observer, lastWanted);
 }
 
 }  // namespace
@@ -104,7 +76,8 @@ TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t t
 TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
   if (f == IntegrandX)
-    return Serial([](double x) { return x; }, lower, h, terms, pass, observer, lastWanted);
+    return Blocks([](const double* x, double* y, int count) { std::copy_n(x, count, y); }, nullptr,
+                  lower, h, terms, pass, observer, lastWanted);
   if (f == IntegrandCos)
     return Trigonometric(TTrigBlocks(false, terms >= kRotatedTerms ? h : 0.0), lower, h, terms,
                          pass, observer, lastWanted);

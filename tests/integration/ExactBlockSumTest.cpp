@@ -1,0 +1,190 @@
+#include "integration/ExactBlockSum.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::uint64_t Bits(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
+double LoopSum(double s, const std::vector<double>& t) {
+  for (const double v : t) s = s + v;
+  return s;
+}
+
+// Both the block sum and, where it answers, the exact one against the loop, bit for bit.
+// Returns whether the exact one answered.
+bool ExpectLoopsSum(double s, const std::vector<double>& t) {
+  const double want = LoopSum(s, t);
+  EXPECT_EQ(Bits(BlockSum(s, t.data(), static_cast<int>(t.size()))), Bits(want))
+      << std::hexfloat << "s " << s;
+  double exact = s;
+  const bool answered = ExactBlockSum(exact, t.data(), static_cast<int>(t.size()));
+  if (answered)
+    EXPECT_EQ(Bits(exact), Bits(want)) << std::hexfloat << "s " << s;
+  else
+    EXPECT_EQ(Bits(exact), Bits(s));
+  return answered;
+}
+
+std::vector<double> Terms(int count, double first, double step, bool alternate = false) {
+  std::vector<double> t;
+  for (int i = 0; i < count; ++i) t.push_back((alternate && i % 2 ? -1 : 1) * (first + i * step));
+  return t;
+}
+
+struct SumCase {
+  const char* name;
+  double s;
+  std::vector<double> t;
+  bool exact;  // whether the block may be summed at once
+};
+
+TEST(ExactBlockSum, CasesAsTheLoop) {
+  const double u1 = 0x1p-52;  // the unit of [1, 2)
+  std::vector<double> ties = Terms(256, 0x1p-30, 0x1p-40);
+  ties[100] = 2.5 * u1;  // one tie in the block, where the parity of s decides
+  std::vector<double> tiny = Terms(256, 1e-3, 1e-9);
+  tiny[3] = 1e-300;
+  tiny[7] = 0x1p-1074;
+  tiny[9] = -0.0;
+  std::vector<double> huge = tiny;
+  huge[200] = 1e300;
+  const SumCase cases[] = {
+      {"within a binade", 1.25, Terms(256, 1e-4 / 3, 1e-11), true},
+      {"negative, within a binade", -1.25, Terms(256, 1e-4 / 3, 1e-11), true},
+      {"alternating in sign", 1.5, Terms(256, 1e-3 / 7, 1e-9, true), true},
+      {"rounding terms away", 1e6, Terms(256, 1e-11 / 3, 1e-17), true},
+      {"up to the binade's top, not over", 2.0 - 257 * u1, std::vector<double>(255, u1), true},
+      {"down to the binade's floor, not under", 1.0 + 256 * u1, std::vector<double>(255, -u1),
+       true},
+      {"over the binade's top", 2.0 - 200 * u1, std::vector<double>(255, u1), false},
+      {"under the binade's floor", 1.0 + 200 * u1, std::vector<double>(255, -u1), false},
+      {"crossing a binade", 2.0 - 1e-5, Terms(256, 1e-7, 0.0), false},
+      {"from zero", 0.0, Terms(256, 1e-4 / 3, 1e-11), false},
+      {"ties", 1.0, std::vector<double>(256, 0.5 * u1), false},
+      {"ties at odd s", 1.0 + u1, std::vector<double>(256, 1.5 * u1), false},
+      {"one tie", 1.0, ties, false},
+      {"tiny terms", 1.25, tiny, true},
+      {"a huge term", 1.25, huge, false},
+      {"at the binade's floor, going up", 1.0, std::vector<double>(255, u1), true},
+      {"at the binade's floor, a term below half a unit down", 1.0, {0.25 * u1}, true},
+      {"at the binade's floor, a term below half a unit down", 1.0, {-0.25 * u1}, false},
+      // Below the floor the doubles are spaced u/2: 1 − 3u/8 rounds to 1 − u/2, not to 1.
+      {"at the binade's floor, three eighths of a unit down", 1.0, {-0.375 * u1}, false},
+      {"tiny s", 0x1p-1000, Terms(256, 0x1p-1060, 0x1p-1070), false},
+      {"infinite term", 1.0, std::vector<double>(3, INFINITY), false},
+      {"NaN term", 1.0, std::vector<double>(3, NAN), false},
+      {"no terms", 1.0, {}, true},
+  };
+  for (const SumCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ExpectLoopsSum(c.s, c.t), c.exact);
+  }
+}
+
+// Random blocks: s in random binades, terms of random sizes around s's unit and above, of
+// both signs, with ties and near-edge starts mixed in.
+TEST(ExactBlockSum, RandomBlocksAsTheLoop) {
+  std::mt19937_64 random(22);
+  std::uniform_real_distribution<double> unit(1.0, 2.0);
+  std::uniform_int_distribution<int> exponent(-900, 900), size(-70, 4), length(1, 256), kind(0, 9);
+  int answered = 0;
+  constexpr int kBlocks = 20000;
+  for (int b = 0; b < kBlocks; ++b) {
+    const int e = exponent(random);
+    double s = std::ldexp(unit(random), e) * (random() % 2 ? -1 : 1);
+    const double u = std::ldexp(1.0, e - 52);
+    if (kind(random) == 0) s = std::copysign(std::ldexp(1.0, e + 1) - u * (random() % 600), s);
+    if (kind(random) == 0) s = std::copysign(std::ldexp(1.0, e) + u * (random() % 600), s);
+    const int n = length(random);
+    const int scale = size(random);
+    const bool oneSign = random() % 2;
+    const bool withTies = random() % 8 == 0;
+    std::vector<double> t(n);
+    for (double& v : t) {
+      const int k = kind(random);
+      if (k == 0 && withTies)  // in some blocks ties: an integer and a half units
+        v = (static_cast<double>(random() % 64) + 0.5) * u;
+      else if (k == 1)  // whole units
+        v = static_cast<double>(random() % 8) * u;
+      else
+        v = std::ldexp(unit(random), e - 52 + scale + static_cast<int>(random() % 8));
+      if (!oneSign && random() % 2) v = -v;
+    }
+    answered += ExpectLoopsSum(s, t);
+    if (HasFailure()) return;
+  }
+  // The shortcut must be taken often enough to be tested.
+  EXPECT_GT(answered, kBlocks / 4);
+}
+
+std::vector<double> LoopAbscissas(double& x, double h, int count) {
+  std::vector<double> xs;
+  for (int i = 0; i < count; ++i) {
+    xs.push_back(x);
+    x = x + h;
+  }
+  return xs;
+}
+
+bool ExpectLoopsAbscissas(double x, double h, int count) {
+  double want = x, got = x, exact = x;
+  const std::vector<double> wanted = LoopAbscissas(want, h, count);
+  std::vector<double> xs(count), exactXs(count);
+  BlockAbscissas(got, h, xs.data(), count);
+  EXPECT_EQ(Bits(got), Bits(want)) << std::hexfloat << x << " " << h;
+  for (int i = 0; i < count; ++i) EXPECT_EQ(Bits(xs[i]), Bits(wanted[i])) << i;
+  const bool answered = ExactBlockAbscissas(exact, h, exactXs.data(), count);
+  if (answered) {
+    EXPECT_EQ(Bits(exact), Bits(want));
+    EXPECT_EQ(exactXs, wanted);
+  } else {
+    EXPECT_EQ(Bits(exact), Bits(x));
+  }
+  return answered;
+}
+
+struct StepCase {
+  const char* name;
+  double x, h;
+  bool exact;
+};
+
+TEST(ExactBlockSum, AbscissasAsTheLoop) {
+  const double u1 = 0x1p-52;
+  const StepCase cases[] = {
+      {"a step that keeps", 1.0, 0x1p-20, true},
+      {"a step that rounds", 0.1, (0.7 - 0.1) / (1 << 20), true},
+      {"far out", 1e12, 1e12 * 0x1p-20 / 3, true},
+      {"downward", -1.5, 1e-7 / 3, true},
+      {"below half a unit", 1e18, 0.3, true},
+      {"a tie", 1.0, 0.5 * u1, false},
+      {"a tie and a half", 1.0 + u1, 2.5 * u1, false},
+      {"crossing a binade", 2.0 - 100 * u1, u1, false},
+      {"from zero", 0.0, 1e-3, false},
+      {"through zero", 1e-9, -1e-11, false},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ExpectLoopsAbscissas(c.x, c.h, 256), c.exact);
+  }
+  std::mt19937_64 random(19);
+  std::uniform_real_distribution<double> unit(1.0, 2.0);
+  for (int b = 0; b < 5000 && !HasFailure(); ++b) {
+    const int e = static_cast<int>(random() % 120) - 60;
+    const double x = std::ldexp(unit(random), e) * (random() % 2 ? -1 : 1);
+    double h = std::ldexp(unit(random), e - 60 + static_cast<int>(random() % 60));
+    if (random() % 8 == 0) h = std::ldexp(std::floor(unit(random) * 64) + 0.5, e - 52);
+    ExpectLoopsAbscissas(x, random() % 2 ? h : -h, 1 + static_cast<int>(random() % 256));
+  }
+}
+
+}  // namespace
