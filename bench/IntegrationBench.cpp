@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ void PassNear(benchmark::State& state, TIntegrand f, double lower) {
   PassFrom(state, f, lower, StepNear(lower));
 }
 
+// A step with bits below the abscissas' last place, so that x + h rounds at every term.
+void PassRounding(benchmark::State& state, TIntegrand f, double lower) {
+  PassFrom(state, f, lower, StepNear(lower) * (1.0 + 0x1p-30));
+}
+
 // Limits as users type them, 0.1 to 0.7: a step of 53 significant bits, so that x + h rounds.
 constexpr double kDecimalLower = 0.1, kDecimalStep = (0.7 - 0.1) / kPassTerms;
 
@@ -99,6 +105,35 @@ void ReferenceCall(benchmark::State& state, Case c) {
   for (auto _ : state)
     benchmark::DoNotOptimize(
         StraightforwardIntegral(c.f, c.lower, c.upper, c.accuracy, nullptr, ReferenceOf(c.f)));
+}
+
+// The slowest inputs a user can give, as shipped (two threads), beside the straightforward loop
+// for the same input. Each takes seconds, the loop far longer. Run by hand:
+// --benchmark_filter=Slowest
+constexpr Case kSlowest[] = {
+    {"x 1 to 2, 1e-9", IntegrandX, 1, 2, 1e-9},
+    {"cos 0 to 1, 1e-12", IntegrandCos, 0, 1, 1e-12},
+    {"sin 0.1 to 0.7, 1e-12", IntegrandSin, 0.1, 0.7, 1e-12},
+    {"cos 1e12 to 1e12+1, 1e-9", IntegrandCos, 1e12, 1e12 + 1, 1e-9},
+};
+
+void SlowestCall(benchmark::State& state, Case c) {
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(RectangleIntegral(c.f, c.lower, c.upper, c.accuracy));
+    } catch (const std::exception&) {  // x to 1e-9: refused after its last pass
+    }
+  }
+}
+
+void SlowestReference(benchmark::State& state, Case c) {
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(
+          StraightforwardIntegral(c.f, c.lower, c.upper, c.accuracy, nullptr, ReferenceOf(c.f)));
+    } catch (const std::exception&) {
+    }
+  }
 }
 
 // The call a user waits longest for among the usual ones: cos on [0, 1000000] to 0.001, 30
@@ -160,8 +195,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nper term, library pass / two dependent additions (below 1 would be free):\n");
     for (const auto& [name, t] : seconds_) {
       const bool x = name == "LibraryPass/x";
-      if (!x && name.rfind("Near/", 0) != 0) continue;
-      std::printf("  %-16s %8.2fx %8.2fx\n", x ? "x" : name.substr(5).c_str(), t / floor->second,
+      const bool near = name.rfind("Near/", 0) == 0, rounding = name.rfind("Rounding/", 0) == 0;
+      if (!x && !near && !rounding) continue;
+      const std::string label = x ? "x" : near ? name.substr(5) : name.substr(9) + " rounding";
+      std::printf("  %-22s %8.2fx %8.2fx\n", label.c_str(), t / floor->second,
                   cpuSeconds_[name] / cpuSeconds_[floor->first]);
     }
   }
@@ -200,11 +237,16 @@ int main(int argc, char** argv) {
     std::snprintf(label, sizeof label, "%g", lower);
     const std::pair<const char*, TIntegrand> trig[] = {{"cos", IntegrandCos},
                                                        {"sin", IntegrandSin}};
-    for (const auto& [name, f] : trig)
+    for (const auto& [name, f] : trig) {
       Repeated(benchmark::RegisterBenchmark((std::string("Near/") + name + " " + label).c_str(),
                                             PassNear, f, lower),
                5)
           ->Unit(benchmark::kMillisecond);
+      Repeated(benchmark::RegisterBenchmark((std::string("Rounding/") + name + " " + label).c_str(),
+                                            PassRounding, f, lower),
+               5)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   for (const auto& [name, f] : integrands)
     if (f != IntegrandX)
@@ -232,11 +274,23 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kSecond)
         ->UseRealTime()
         ->Iterations(1);
-  // The long call only when asked for by name.
+  for (const Case& c : kSlowest) {
+    benchmark::RegisterBenchmark((std::string("SlowestCall/") + c.name).c_str(), SlowestCall, c)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark((std::string("SlowestReference/") + c.name).c_str(),
+                                 SlowestReference, c)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  }
+  // The long and slowest calls only when asked for by name.
   bool longCallAsked = false;
   for (int i = 1; i < argc; ++i)
-    longCallAsked |= std::string(argv[i]).find("LongCall") != std::string::npos;
-  std::string skipLong = "--benchmark_filter=^[^L]|^Library";
+    longCallAsked |= std::string(argv[i]).find("LongCall") != std::string::npos ||
+                     std::string(argv[i]).find("Slowest") != std::string::npos;
+  std::string skipLong = "--benchmark_filter=^[^LS]|^Library";
   std::vector<char*> args(argv, argv + argc);
   if (!longCallAsked) args.insert(args.begin() + 1, skipLong.data());
   argc = static_cast<int>(args.size());

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Why a block's rounded additions may be done in any order:
 //  - Let |s| lie in the binade [2^e, 2^(e+1)), where the doubles are the multiples of its unit
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr double kShifter = 0x1.8p52;
-constexpr std::int64_t kShifterBits = std::bit_cast<std::int64_t>(kShifter);
+constexpr std::uint64_t kShifterBits = std::bit_cast<std::uint64_t>(kShifter);
 // Terms up to a quarter of the binade: |t/u| below it keeps t/u + kShifter in kShifter's binade.
 constexpr double kLargestTerm = 0x1p51;
 constexpr std::int64_t kBinadeLow = std::int64_t{1} << 52;
@@ -55,7 +56,7 @@ bool Binade(double s, std::int64_t& m, double& inverse) {
 
 // t/u rounded to the nearest integer, for |t/u| < kLargestTerm.
 inline std::int64_t Nearest(double v) {
-  return std::bit_cast<std::int64_t>(v + kShifter) - kShifterBits;
+  return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v + kShifter) - kShifterBits);
 }
 
 // Whether v = t/u is a tie, out of range or NaN: the loop's way.
@@ -70,23 +71,30 @@ bool ExactBlockSum(double& s, const double* t, int count) {
   std::int64_t m;
   double inverse;
   if (!Binade(s, m, inverse)) return false;
-  // Σk and Σ|k|: P = (Σk + Σ|k|) / 2, N = (Σk − Σ|k|) / 2. |k| is |v| rounded.
-  std::int64_t sum = 0, magnitude = 0;
-  int unsafe = 0, up = 0, down = 0;
+  // Σk and Σ|k|: P = (Σk + Σ|k|) / 2, N = (Σk − Σ|k|) / 2. |k| is |v| rounded. The k summed
+  // as the bits of v + kShifter, modulo 2^64, kShifter's taken off after; the counts in
+  // doubles, so that the loop runs in the vector width.
+  std::uint64_t sum = 0, magnitude = 0;
+  double total = 0.0, ties = 0.0, up = 0.0, down = 0.0;
   for (int i = 0; i < count; ++i) {
     const double v = t[i] * inverse;
-    unsafe += Unsafe(v);
-    up += v > 0;
-    down += v < 0;
-    sum += Nearest(v);
-    magnitude += Nearest(std::fabs(v));
+    const double a = std::fabs(v);
+    const double w = v + kShifter;
+    total += a;  // below kLargestTerm only if every |v| is, and no NaN or infinity
+    ties += std::fabs((w - kShifter) - v) == 0.5 ? 1.0 : 0.0;
+    up += v > 0 ? 1.0 : 0.0;
+    down += v < 0 ? 1.0 : 0.0;
+    sum += std::bit_cast<std::uint64_t>(w);
+    magnitude += std::bit_cast<std::uint64_t>(a + kShifter);
   }
-  if (unsafe != 0) return false;
-  const std::int64_t positive = (sum + magnitude) / 2, negative = (sum - magnitude) / 2;
+  const std::uint64_t shifters = static_cast<std::uint64_t>(count) * kShifterBits;
+  const auto positive = static_cast<std::int64_t>((sum - shifters) + (magnitude - shifters)) / 2;
+  const auto negative = static_cast<std::int64_t>((sum - shifters) - (magnitude - shifters)) / 2;
+  if (!(total < kLargestTerm) || ties != 0.0) return false;
   if (!(m + negative - (down > 0) >= kBinadeLow && m + positive + (up > 0) < kBinadeHigh))
     return false;
   // ±(m + Σk)·u: the same binade, so the significand moves by Σk.
-  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(sum));
+  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + (sum - shifters));
   return true;
 }
 
@@ -96,19 +104,25 @@ double BlockSum(double s, const double* t, int count) {
   return s;
 }
 
-bool ExactBlockAbscissas(double& x, double h, double* xs, int count) {
+double BinadeStep(double x, double h, int count) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   std::int64_t m;
   double inverse;
-  if (!Binade(x, m, inverse)) return false;
+  if (!Binade(x, m, inverse)) return kNone;
   const double v = h * inverse;
-  if (Unsafe(v)) return false;
+  if (Unsafe(v)) return kNone;
   const std::int64_t k = Nearest(v);
   // The abscissas move one way, from m to the last: the ends bound them, and the exact sums
   // before rounding lie within 1/2 of them, on the side the step points to.
   const std::int64_t last = m + k * count;
   if (!(std::min(m, last) - (v < 0) >= kBinadeLow && std::max(m, last) + (v > 0) < kBinadeHigh))
-    return false;
-  const double d = static_cast<double>(k) / inverse;  // ±k·u, exact
+    return kNone;
+  return static_cast<double>(k) / inverse;  // ±k·u, exact
+}
+
+bool ExactBlockAbscissas(double& x, double h, double* xs, int count) {
+  const double d = BinadeStep(x, h, count);
+  if (std::isnan(d)) return false;
   const double x0 = x;
   for (int i = 0; i < count; ++i) xs[i] = x0 + static_cast<double>(i) * d;
   x = x0 + static_cast<double>(count) * d;

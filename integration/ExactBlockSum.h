@@ -14,6 +14,11 @@ bool ExactBlockSum(double& s, const double* t, int count);
 // the loop does it; x moves past them.
 void BlockAbscissas(double& x, double h, double* xs, int count);
 
+// The step d the abscissas x, x + h, ... take while x and count more of them stay within x's
+// binade and h meets no tie, h rounded to the binade's unit: the abscissas are then x + i·d
+// exactly. NaN where they leave it or h meets a tie.
+double BinadeStep(double x, double h, int count);
+
 // The same where they stay within x's binade and the step meets no tie: true; false, with
 // nothing written, where the loop must make them.
 bool ExactBlockAbscissas(double& x, double h, double* xs, int count);

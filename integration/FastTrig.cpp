@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "integration/ExactBlockSum.h"
 #include "integration/ExactTrig.h"
 #include "integration/FastTrigTesting.h"
 #include "integration/TrigReduction.h"
@@ -370,7 +371,8 @@ void SineBlock(const double* x, double* y, int count) {
   TTrigBlocks(true)(x, y, count);
 }
 
-TTrigBlocks::TTrigBlocks(bool sine, double step) : sine_(sine), steps_(StepsOf(step)) {}
+TTrigBlocks::TTrigBlocks(bool sine, double step)
+    : sine_(sine), step_(std::isfinite(step) ? step : 0.0), steps_(StepsOf(step_, step_)) {}
 
 void TTrigBlocks::operator()(const double* x, double* y, int count) {
   FastValues(x, y, count, sine_ ? kSineRowShift : kCosineRowShift, origin_,
@@ -378,7 +380,7 @@ void TTrigBlocks::operator()(const double* x, double* y, int count) {
 }
 
 bool TTrigBlocks::Sum(double& x, int count, double& s) {
-  if (!steps_ || count > kBlockSize || !Holds(*steps_, x)) {
+  if (count > kBlockSize || !KeepsToAStep(x, count)) {
     anchor_.err = 0.0;
     return false;
   }
@@ -388,6 +390,22 @@ bool TTrigBlocks::Sum(double& x, int count, double& s) {
                        origin_, sine_ ? ExactSine : ExactCosine);
   });
   return true;
+}
+
+// A binade must hold this many more terms for a table of its own.
+constexpr int kTermsForATable = 1 << 13;
+
+bool TTrigBlocks::KeepsToAStep(double x, int count) {
+  if (step_ == 0.0) return false;
+  // The pass's own step, exact for every abscissa of the block.
+  if (steps_ && steps_->step == step_ && Holds(*steps_, x)) return true;
+  // Else the binade's step, while the block stays in x's binade (and below 2^62, as Holds).
+  const double d = BinadeStep(x, step_, count);
+  if (!(std::fabs(d) > 0.0) || !(std::fabs(x) < 0x1p62)) return false;
+  if (steps_ && steps_->step == d) return true;
+  if (std::isnan(BinadeStep(x, step_, kTermsForATable))) return false;
+  steps_ = StepsOf(d, step_);  // the anchor, cos and sin of x, carries over
+  return steps_ != nullptr;
 }
 
 bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
@@ -421,7 +439,7 @@ void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, d
 void FastTrigRotatedWith(const std::string& variant, bool sine, double step, double x0, double* y,
                          int count) {
   std::fill(y, y + count, std::numeric_limits<double>::quiet_NaN());
-  const std::shared_ptr<const TTrigSteps> steps = StepsOf(step);
+  const std::shared_ptr<const TTrigSteps> steps = StepsOf(step, step);
   const TVariant* v = Named(variant);
   if (!steps || v == nullptr) return;
   // Block by block as a pass goes, the anchor carried over.

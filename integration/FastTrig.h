@@ -37,20 +37,28 @@ struct TTrigSteps;
 // exactly, as a pass whose limits and step have few significant bits makes them, at the same
 // cost at every magnitude: each value is its block's first one rotated by a multiple of the
 // step, from a table built once (5 to 8 µs, worth it for passes of many thousand terms).
+// Where x + h rounds, the abscissas keep to another step within each binade of x (h rounded to
+// the binade's unit, ExactBlockSum.h): the table is built for that step, anew in each binade
+// that holds enough of the pass's terms to pay for it.
 class TTrigBlocks {
  public:
   explicit TTrigBlocks(bool sine, double step = 0.0);
   void operator()(const double* x, double* y, int count);
 
-  // Whether a step was given and holds a table: Sum may then answer.
-  bool Rotates() const { return steps_ != nullptr; }
+  // Whether a step was given: Sum may then answer.
+  bool Rotates() const { return step_ != 0.0; }
   // For a pass that keeps to the step h given: s ← s + f(x)·h for x = x, x + h, ..., count of
   // them (at most kBlockSize), in order and each operation rounded as the pass's loop does it,
   // and x advanced past them; false, and nothing changed, where they would not keep to the step.
   bool Sum(double& x, int count, double& s);
 
  private:
+  // Whether the block of count abscissas from x keeps to a step the table holds, built anew
+  // where it pays.
+  bool KeepsToAStep(double x, int count);
+
   bool sine_;
+  double step_;
   TTrigOrigin origin_;
   std::shared_ptr<const TTrigSteps> steps_;
   TTrigAnchor anchor_;

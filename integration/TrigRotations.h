@@ -76,7 +76,8 @@ TCosSin CosSinOf(double x, TTrigOrigin& origin) {
 
 struct TTrigSteps {
   double step;
-  double unit;  // step's lowest bit: every abscissa of the pass a multiple of it
+  double weight;  // the pass's own step h, each value's factor in the sum
+  double unit;    // step's lowest bit: every abscissa of the pass a multiple of it
   // w_i for i <= kBlockSize, and i·step, exact; zeros after them, where a pass's last group of
   // values reads past its end.
   alignas(64) double arg[kTable], ch[kTable], cl[kTable], sh[kTable], sl[kTable];
@@ -96,12 +97,14 @@ double LowestBit(double x) {
 // A step whose multiples up to kBlockSize are exact and whose rotations the table holds: at most
 // 45 significant bits (i·step for i <= kBlockSize, 8 bits more, fits in 53), and below 2^53, so
 // that a block's kBlockSize steps stay below 2^61.
-std::shared_ptr<const TTrigSteps> StepsOf(double step) {
+// weight: the pass's own step h, which the step is, or rounds to in a binade of x.
+std::shared_ptr<const TTrigSteps> StepsOf(double step, double weight) {
   if (!std::isfinite(step) || step == 0.0 || std::fabs(step) >= 0x1p53) return nullptr;
   const double unit = LowestBit(step);
   if (std::fabs(step) >= 0x1p45 * unit) return nullptr;
   auto steps = std::make_shared<TTrigSteps>();
   steps->step = step;
+  steps->weight = weight;
   steps->unit = unit;
   // w_b and w_16a directly, the rest as their products.
   TCosSin low[16], high[17];
@@ -161,7 +164,7 @@ template <bool kFma>
                                                 TDoubleDouble a, TDoubleDouble b, double s,
                                                 std::uint64_t shift, TTrigOrigin& origin,
                                                 double (*exact)(double)) {
-  const double h = steps.step;
+  const double h = steps.weight;
   alignas(64) double y[kSumGroup];
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);

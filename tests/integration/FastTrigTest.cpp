@@ -224,6 +224,37 @@ TEST(FastTrig, PassesThatKeepToTheirStep) {
   }
 }
 
+// Passes whose step has bits below the abscissas' last place, so that x + h rounds: within each
+// binade of x the abscissas keep to h rounded to the binade's unit, which the blocks rotate by.
+TEST(FastTrig, PassesWhoseStepRounds) {
+  struct Pass {
+    double lower, step;
+  };
+  const double quarterTurn = 1.5707963267948966;
+  const Pass passes[] = {
+      {1.0, 0x1p-20 * (1 + 0x1p-30)},
+      {0.1, (0.7 - 0.1) / (1 << 20)},
+      {1e4, 1e4 * 0x1p-40 / 3},
+      {1e6, 1e6 * 0x1p-40 / 3},
+      {1e12, 1e12 * 0x1p-40 / 3},
+      {1e18, 1e18 * 0x1p-48 / 3},
+      {-1e18, -1e18 * 0x1p-48 / 3},             // downwards, away from 0
+      {0x1p62 - 0x1p20, 0x1p62 * 0x1p-49 / 3},  // up to 2^62 and across it
+      {0x1p61 * 1.5, -0x1p61 * 0x1p-45 / 3},
+      {2.0 - 0x1p-10, 0x1p-27 / 3},          // across a binade: a new table in the next
+      {quarterTurn - 0x1p-12, 0x1p-30 / 3},  // through cos's zero
+      {quarterTurn * 0x1p40, 0x1p-4 / 3},    // next to a quarter turn far out
+      {1.0, 0x1p-53 * 3},                    // h/u an integer and a half: ties, the usual path
+      {1.0, 0x1p-20 * (1 + 0x1p-52)},        // a step with every bit set to the last
+  };
+#ifdef INTEGRAL_EMULATED
+  constexpr int kPassTerms = 3 * kBlockSize + 17;
+#else
+  constexpr int kPassTerms = (1 << 16) + 17;  // rotated from 2^16 terms
+#endif
+  for (const Pass& p : passes) ExpectPassEqualsPlainLoop(p.lower, p.step, kPassTerms);
+}
+
 // Arguments whose value lies next to a change of the rounding, in the middle of a pass that
 // steps by their lowest bit.
 TEST(FastTrig, RotationsNextToAChangeOfTheRounding) {
