@@ -65,36 +65,75 @@ inline bool Unsafe(double v) {
   return !(std::fabs(v) < kLargestTerm) | (std::fabs(k - v) == 0.5);
 }
 
+// One pass over the block, in the vector width: Σk as the bits of v + kShifter summed modulo
+// 2^64 (kShifter's taken off after), Σ|v|, the ties counted, and the terms of each sign.
+struct TBlockCounts {
+  std::uint64_t sum;
+  double total, ties, up, down;  // up, down: how many v > 0, v < 0
+};
+
+[[gnu::always_inline]] inline TBlockCounts Count(const double* t, int count, double inverse) {
+  std::uint64_t sum = 0;
+  double total = 0.0, ties = 0.0, up = 0.0, down = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const double v = t[i] * inverse;
+    const double w = v + kShifter;
+    total += std::fabs(v);  // below kLargestTerm only if every |v| is, and no NaN or infinity
+    ties += std::fabs((w - kShifter) - v) == 0.5 ? 1.0 : 0.0;
+    up += v > 0 ? 1.0 : 0.0;
+    down += v < 0 ? 1.0 : 0.0;
+    sum += std::bit_cast<std::uint64_t>(w);
+  }
+  return {sum - static_cast<std::uint64_t>(count) * kShifterBits, total, ties, up, down};
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] TBlockCounts CountAvx2(const double* t, int count, double inverse) {
+  return Count(t, count, inverse);
+}
+#endif
+
+TBlockCounts CountBaseline(const double* t, int count, double inverse) {
+  return Count(t, count, inverse);
+}
+
+// The widest the processor has: the same integers and comparisons either way.
+using TCount = TBlockCounts (*)(const double*, int, double);
+TCount PickCount() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return CountAvx2;
+#endif
+  return CountBaseline;
+}
+
+const TCount FastCount = PickCount();
+
 }  // namespace
 
 bool ExactBlockSum(double& s, const double* t, int count) {
   std::int64_t m;
   double inverse;
   if (!Binade(s, m, inverse)) return false;
-  // Σk and Σ|k|: P = (Σk + Σ|k|) / 2, N = (Σk − Σ|k|) / 2. |k| is |v| rounded. The k summed
-  // as the bits of v + kShifter, modulo 2^64, kShifter's taken off after; the counts in
-  // doubles, so that the loop runs in the vector width.
-  std::uint64_t sum = 0, magnitude = 0;
-  double total = 0.0, ties = 0.0, up = 0.0, down = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const double v = t[i] * inverse;
-    const double a = std::fabs(v);
-    const double w = v + kShifter;
-    total += a;  // below kLargestTerm only if every |v| is, and no NaN or infinity
-    ties += std::fabs((w - kShifter) - v) == 0.5 ? 1.0 : 0.0;
-    up += v > 0 ? 1.0 : 0.0;
-    down += v < 0 ? 1.0 : 0.0;
-    sum += std::bit_cast<std::uint64_t>(w);
-    magnitude += std::bit_cast<std::uint64_t>(a + kShifter);
+  const TBlockCounts c = FastCount(t, count, inverse);
+  if (!(c.total < kLargestTerm) || c.ties != 0.0) return false;
+  const auto sum = static_cast<std::int64_t>(c.sum);
+  // P and N: exact where the terms share a sign (the usual case), else both within Σ|k| <=
+  // Σ|v| + count/2, taken generously (Σ|v| as summed in double is within 2^-45 of it).
+  std::int64_t positive = sum, negative = sum;
+  if (c.down > 0.0 && c.up > 0.0) {
+    const auto bound = static_cast<std::int64_t>(c.total * (1.0 + 0x1p-40)) + count + 1;
+    positive = bound;
+    negative = -bound;
+  } else if (c.down > 0.0) {
+    positive = 0;
+  } else {
+    negative = 0;
   }
-  const std::uint64_t shifters = static_cast<std::uint64_t>(count) * kShifterBits;
-  const auto positive = static_cast<std::int64_t>((sum - shifters) + (magnitude - shifters)) / 2;
-  const auto negative = static_cast<std::int64_t>((sum - shifters) - (magnitude - shifters)) / 2;
-  if (!(total < kLargestTerm) || ties != 0.0) return false;
-  if (!(m + negative - (down > 0) >= kBinadeLow && m + positive + (up > 0) < kBinadeHigh))
+  if (!(m + negative - (c.down > 0.0) >= kBinadeLow && m + positive + (c.up > 0.0) < kBinadeHigh))
     return false;
   // ±(m + Σk)·u: the same binade, so the significand moves by Σk.
-  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + (sum - shifters));
+  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + c.sum);
   return true;
 }
 
