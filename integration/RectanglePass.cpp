@@ -40,7 +40,7 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
   return {s, x};
 }
 
-// Cosine, sine or x, a block at a time: the abscissas, then their values all at once
+// Cosine or sine, a block at a time: the abscissas, then their values all at once
 // (vectorized), then the products and their sum, each step in parallel and bit for bit the
 // loop's (ExactBlockSum.h). A pass whose abscissas keep to their step sums its cosines or sines
 // as they are made (FastTrig.h), the abscissas themselves never needed; a block that would
@@ -75,9 +75,10 @@ TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t t
 
 TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
+  // For x the plain loop is inline and its two chains overlap: cheaper, as measured, than the
+  // blocks' exact sum in the vector widths we have.
   if (f == IntegrandX)
-    return Blocks([](const double* x, double* y, int count) { std::copy_n(x, count, y); }, nullptr,
-                  lower, h, terms, pass, observer, lastWanted);
+    return Serial([](double x) { return x; }, lower, h, terms, pass, observer, lastWanted);
   if (f == IntegrandCos)
     return Trigonometric(TTrigBlocks(false, terms >= kRotatedTerms ? h : 0.0), lower, h, terms,
                          pass, observer, lastWanted);
