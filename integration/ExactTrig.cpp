@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "integration/ExactTrigTesting.h"
 #include "runtime/Rounding64.h"
 
 // How the exact value is obtained (u = 2^-64M, M limbs of working precision):
