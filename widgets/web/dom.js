@@ -58,7 +58,8 @@ var LibraryWebDom = {
         ' white-space:nowrap;cursor:default}',
         '.w-menu li:hover,.w-menu li:focus{background:Highlight;color:HighlightText;outline:0}',
         'dialog.w-box{padding:0;border:1px solid #444;background:ButtonFace;min-width:240px;',
-        ' max-width:min(500px,90vw);box-shadow:0 4px 16px rgba(0,0,0,.35)}',
+        ' max-width:min(560px,90vw);box-shadow:0 4px 16px rgba(0,0,0,.35);',
+        ' font:13px "DejaVu Sans",sans-serif;color:CanvasText}',
         'dialog.w-box::backdrop{background:transparent}',
         '.w-body{display:flex;gap:12px;padding:14px 16px 8px;align-items:flex-start}',
         '.w-text{white-space:pre-wrap;overflow-wrap:anywhere;max-height:60vh;overflow-y:auto;',
@@ -67,7 +68,8 @@ var LibraryWebDom = {
         ' color:#fff;font:bold 22px/32px sans-serif;text-align:center}',
         '.w-buttons{display:flex;justify-content:center;gap:8px;padding:6px 16px 12px}',
         '.w-buttons button{min-width:75px;min-height:23px}',
-        '.w-bar{height:16px;margin:8px 16px 0}',
+        '.w-bar{display:block;box-sizing:border-box;width:calc(100% - 32px);height:16px;',
+        ' margin:10px 16px 0}',
         '.w-restart{position:absolute;inset:0;display:flex;flex-direction:column;',
         ' align-items:center;justify-content:center;gap:8px;color:#fff}',
         '.w-restart button{background:transparent;border:0;color:#fff;font:16px sans-serif;',
@@ -111,6 +113,25 @@ var LibraryWebDom = {
       if (el.chosen < 0) return;
       rows[el.chosen].classList.add('chosen');
       rows[el.chosen].scrollIntoView({block: 'nearest'});
+    },
+    // A frame's shortcuts work wherever the focus is in it.
+    shortcut: function(frame, event) {
+      var name = WebDom.keyName(event);
+      for (var i = 0; i < frame.shortcuts.length; ++i) {
+        var s = frame.shortcuts[i];
+        if (s.key !== name) continue;
+        event.preventDefault();
+        if (!frame.client.inert) WebDom.post(s.handler, WebDom.MENU, s.index);
+        return;
+      }
+    },
+    // The frame in front, or null.
+    front: function() {
+      var front = null;
+      document.querySelectorAll('.w-frame:not([hidden])').forEach(function(f) {
+        if (!front || (+f.style.zIndex || 0) > (+front.style.zIndex || 0)) front = f;
+      });
+      return front;
     },
     // A title bar: the caption and a close box.
     titleBar: function(caption) {
@@ -162,6 +183,12 @@ var LibraryWebDom = {
     window.addEventListener('resize', WebDom.fit);
     document.addEventListener('pointerdown', function(event) {
       if (!event.target.closest('.w-menu')) WebDom.closeMenus();
+    });
+    // With the focus on no frame (the page itself), keys go to the frame in front.
+    document.addEventListener('keydown', function(event) {
+      if (event.target.closest && event.target.closest('.w-frame,dialog,.w-menu')) return;
+      var front = WebDom.front();
+      if (front) WebDom.shortcut(front, event);
     });
   },
 
@@ -218,16 +245,7 @@ var LibraryWebDom = {
       title.addEventListener('pointerup', up);
     });
     frame.addEventListener('pointerdown', function() { WebDom.raise(frame); }, true);
-    frame.addEventListener('keydown', function(event) {
-      var name = WebDom.keyName(event);
-      for (var i = 0; i < frame.shortcuts.length; ++i) {
-        var s = frame.shortcuts[i];
-        if (s.key !== name) continue;
-        event.preventDefault();
-        if (!frame.client.inert) WebDom.post(s.handler, WebDom.MENU, s.index);
-        return;
-      }
-    });
+    frame.addEventListener('keydown', function(event) { WebDom.shortcut(frame, event); });
     document.body.appendChild(frame);
     return WebDom.add(frame);
   },
@@ -295,6 +313,14 @@ var LibraryWebDom = {
   web_form_block__proxy: 'sync',
   web_form_block: function(id, blocked, busy) {
     var frame = WebDom.els[id];
+    // An inert field loses the focus; it gets it back when the frame takes input again.
+    if (blocked && !frame.client.inert && frame.client.contains(document.activeElement))
+      frame.focused = document.activeElement;
+    if (!blocked && frame.client.inert && frame.focused) {
+      frame.client.inert = false;
+      if (!document.querySelector('dialog[open]')) frame.focused.focus({preventScroll: true});
+      frame.focused = null;
+    }
     frame.client.inert = !!blocked;
     frame.style.cursor = busy ? 'progress' : '';
   },
@@ -313,6 +339,7 @@ var LibraryWebDom = {
   web_destroy__proxy: 'sync',
   web_destroy: function(id) {
     var el = WebDom.els[id];
+    if (el && el.open && el.close) el.close();  // a box gives the focus back as it closes
     if (el) el.remove();
     WebDom.els[id] = null;
   },

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/GuiDriver.h"
+#include "support/web/WebDriver.h"
 #include "widgets/Clipboard.h"
 #include "widgets/web/Dom.h"
 #include "widgets/web/EventLoop.h"
@@ -22,6 +23,7 @@ char* web_test_box();
 int web_test_dismiss();
 void web_test_request(const char* kind, int id, const char* text);
 int web_test_request_pending();
+void web_test_language_change();
 }
 
 namespace gui {
@@ -159,6 +161,16 @@ std::optional<TDialogView> ActiveDialog() {
 
 void DismissDialog() {
   ASSERT_NE(web_test_dismiss(), 0) << "no dialog";
+}
+
+void PressKeys(const std::string& keys) {
+  Request("key", 0, keys);
+  web::ProcessEvents(20);
+}
+
+void AnnounceLanguageChange() {
+  web_test_language_change();
+  web::ProcessEvents(20);
 }
 
 // The runner saves the page as it is now, in the test's working folder.

@@ -118,6 +118,11 @@ var LibraryWebDriver = {
     webPage.request = {kind: UTF8ToString(kind), text: UTF8ToString(text)};
   },
 
+  web_test_language_change__proxy: 'sync',
+  web_test_language_change: function() {
+    window.dispatchEvent(new Event('languagechange'));
+  },
+
   web_test_request_pending__proxy: 'sync',
   web_test_request_pending: function() {
     return webPage.request ? 1 : 0;
