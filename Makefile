@@ -10,7 +10,7 @@ FUZZ_TARGETS = strtofloat formatfixed integral
 
 AARCH64_DIR ?= $(BUILD_DIR)-aarch64
 
-.PHONY: all deps configure build check test test-sanitize test-windows windows test-aarch64 package-windows run bench fuzz clean
+.PHONY: all deps configure build check test test-sanitize web serve-web test-web test-windows windows test-aarch64 package-windows run bench fuzz clean
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 WINDOWS_DIR ?= build-windows
@@ -40,6 +40,23 @@ test: check
 	@$(MAKE) --no-print-directory test-sanitize
 	@$(MAKE) --no-print-directory test-aarch64
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-web
+
+# The web build (emscripten): the site in $(WEB_DIR)/site, and its tests, the window's in
+# headless Chromium through Selenium. emscripten's JavaScript tools find their modules in
+# Debian's node folder.
+WEB_DIR ?= build-web
+web test-web: export NODE_PATH = /usr/share/nodejs
+web: deps
+	@emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WEB_DIR) -j $(JOBS) --target site
+
+serve-web: web
+	@scripts/serve-web $(WEB_DIR)/site
+
+test-web: web
+	@cmake --build $(WEB_DIR) -j $(JOBS)
+	@cd $(WEB_DIR) && $(CTEST)
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 windows: deps
