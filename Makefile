@@ -10,7 +10,7 @@ FUZZ_TARGETS = strtofloat formatfixed integral
 
 AARCH64_DIR ?= $(BUILD_DIR)-aarch64
 
-.PHONY: all deps configure build check test test-sanitize test-windows windows test-aarch64 package-windows run bench fuzz clean
+.PHONY: all deps configure build check test test-sanitize test-windows windows test-aarch64 test-web bench-web package-windows run bench fuzz clean
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 WINDOWS_DIR ?= build-windows
@@ -35,11 +35,12 @@ check: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(CTEST)
 
 # The whole proof: the host build's tests, then the Qt-free tests again under the sanitizers,
-# built for aarch64, and the Windows build's.
+# built for aarch64, the Windows build's, and the WebAssembly build's under node.
 test: check
 	@$(MAKE) --no-print-directory test-sanitize
 	@$(MAKE) --no-print-directory test-aarch64
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-web
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 windows: deps
@@ -72,6 +73,18 @@ test-aarch64: deps
 	@cmake --build $(AARCH64_DIR) -j $(JOBS)
 	@cd $(AARCH64_DIR) && $(CTEST) -E '$(AARCH64_HOST_ONLY)'
 
+# The toolkit-free layers and their tests built for WebAssembly with emscripten, run under
+# node: the same bits there (golden table, fast path against the exact path, the text reader
+# and formatters). Debian's node finds emscripten's own modules in /usr/share/nodejs by itself;
+# other builds of node are told where they are.
+WASM_DIR ?= $(BUILD_DIR)-wasm
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+test-web: deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WASM_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DINTEGRAL_GUI=OFF >/dev/null
+	@$(WEB_ENV) cmake --build $(WASM_DIR) -j $(JOBS)
+	@cd $(WASM_DIR) && $(CTEST)
+
 # Only what the window needs: no tests, benchmarks or fuzz replayers.
 run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target integral
@@ -92,7 +105,8 @@ package-windows: windows
 	@cmake --build $(WINDOWS_DIR) --target package-windows
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) \
+	  $(WASM_DIR)
 
 # Fuzzing: a clang build with libFuzzer and sanitizers in $(FUZZ_DIR), each target run for
 # FUZZ_SECONDS; new inputs go to $(FUZZ_DIR)/corpus/<target>, fuzz/corpus/<target> stays as is.
