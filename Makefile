@@ -12,7 +12,7 @@ AARCH64_DIR ?= $(BUILD_DIR)-aarch64
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all deps configure build check test test-sanitize test-windows windows test-aarch64 \
-  package package-windows run bench fuzz clean
+  web serve-web test-web bench-web package package-windows run bench fuzz clean
 
 all: build
 
@@ -30,11 +30,12 @@ check: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(CTEST)
 
 # The whole proof: the host build's tests, then the Qt-free tests again under the sanitizers,
-# built for aarch64, and the Windows build's.
+# built for aarch64, the Windows build's, and the WebAssembly build's under node.
 test: check
 	@$(MAKE) test-sanitize
 	@$(MAKE) test-aarch64
 	@$(MAKE) test-windows
+	@$(MAKE) test-web
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 windows: deps
@@ -67,6 +68,25 @@ test-aarch64: deps
 	@cmake --build $(AARCH64_DIR) -j $(JOBS)
 	@cd $(AARCH64_DIR) && $(CTEST) -LE host-only
 
+# The web build (emscripten) in $(WEB_DIR): `make web` builds the site into $(WEB_DIR)/site.
+# `make test-web` runs its tests: the toolkit-free layers' under node (the same bits there:
+# golden table, fast path against the exact path, the text reader and formatters), the
+# window's in headless Chromium through Selenium, and the built site's. Debian's node finds
+# emscripten's own modules in /usr/share/nodejs by itself; other builds of node are told
+# where they are.
+WEB_DIR ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS) --target site
+
+serve-web: web
+	@scripts/serve-web $(WEB_DIR)/site
+
+test-web: web
+	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	@cd $(WEB_DIR) && $(CTEST)
+
 # Only what the window needs: no tests, benchmarks or fuzz replayers.
 run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target integral
@@ -85,7 +105,8 @@ package-windows: windows
 	@cmake --build $(WINDOWS_DIR) --target package-windows
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) \
+	  $(WEB_DIR)
 
 # Fuzzing: a clang build with libFuzzer and sanitizers in $(FUZZ_DIR), each target run for
 # FUZZ_SECONDS; new inputs go to $(FUZZ_DIR)/corpus/<target>, fuzz/corpus/<target> stays as is.

@@ -10,7 +10,7 @@ TDecimal DecimalDigits(double magnitude, int significant) {
           ? std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific,
                           significant - 1)
           : std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
-  const std::string_view s(text, written.ptr);  // "d[.ddd]e+XX"
+  const std::string_view s(text, written.ptr - text);  // "d[.ddd]e+XX"
   const std::size_t e = s.find('e');
   TDecimal d;
   d.digits.push_back(s[0]);

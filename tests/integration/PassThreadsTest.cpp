@@ -55,7 +55,9 @@ Outcome Observe(Call call, Log& log) {
   return o;
 }
 
+// The WebAssembly build has no /proc: nothing to count there, the host's tests count.
 std::size_t ThreadCount() {
+  if (!std::filesystem::exists("/proc/self/task")) return 0;
   std::size_t n = 0;
   for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
   return n;

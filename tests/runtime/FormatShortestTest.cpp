@@ -78,7 +78,7 @@ TEST(FormatShortest, EveryDoubleReadsBackExactly) {
     char shortest[64];
     const auto end =
         std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
-    const std::string_view s(shortest, end.ptr);
+    const std::string_view s(shortest, end.ptr - shortest);
     const auto digits = [](std::string_view t) {
       std::size_t n = 0;
       for (char c : t.substr(0, t.find_first_of("eE")))

@@ -124,6 +124,8 @@ TEST(Layout, EveryFieldNeedsItsControl) {
       ELayoutError);
 }
 
+// A page cannot start a process of its own to die in.
+#if GTEST_HAS_DEATH_TEST
 namespace {
 
 class TBadForm : public TTestForm {
@@ -148,6 +150,7 @@ TEST(LayoutDeathTest, BadLayoutStopsStartUpWithTheReason) {
       StartWithBadForm(),
       "cannot create the window: layout test layout: control 'Edit1': unknown class 'TMemo'");
 }
+#endif
 
 // What escapes a handler reaches the error box with the application title; the form stays.
 TEST(ErrorBox, ShowsWhatEscapesAHandler) {

@@ -1,0 +1,110 @@
+// What only the page shows of the window: its boxes, the progress dialog and the passes
+// window as a person sees them, each saved as a screenshot to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "support/DialogLog.h"
+#include "support/FillIn.h"
+#include "support/GuiDriver.h"
+#include "support/web/WebDriver.h"
+#include "widgets/FormatSettings.h"
+#include "widgets/TApplication.h"
+#include "window/Unit1.h"
+#include "window/Unit2.h"
+
+namespace {
+
+// Screenshots of a run at another scale get a suffix of their own ("-2x").
+std::string Shot(const std::string& name) {
+  const char* suffix = std::getenv("SCREENSHOT_SUFFIX");
+  return name + (suffix != nullptr ? suffix : "");
+}
+
+class WebWindow : public testing::Test {
+ protected:
+  WebWindow() : form(std::make_unique<TForm1>()) {
+    SetDecimalSeparator(".");
+    form->Show();
+    gui::Wait(50);
+  }
+  ~WebWindow() override { ReadFormatSettings(); }
+
+  std::unique_ptr<TForm1> form;
+};
+
+}  // namespace
+
+// The two messages of a missing choice and the error box of a long text, shown for real, one
+// after another, each answered by its OK.
+TEST_F(WebWindow, MessagesAndTheErrorBoxAsShown) {
+  gui::SaveScreenshot(*form, Shot("main-window"));
+  gui::WatchForStrayDialogs(false);
+  std::vector<gui::TDialogView> seen;
+  const gui::TTicker answer(20, [&] {
+    const std::optional<gui::TDialogView> box = gui::ActiveDialog();
+    if (!box) return false;
+    seen.push_back(*box);
+    static const char* const kNames[] = {"message-nothing-chosen", "message-no-method",
+                                         "error-box-long-text"};
+    if (seen.size() <= std::size(kNames)) gui::SaveScreenshot(*form, Shot(kNames[seen.size() - 1]));
+    gui::DismissDialog();
+    return false;
+  });
+  gui::Type(*form->Edit1, "1");
+  gui::Type(*form->Edit2, "2");
+  gui::Type(*form->Edit3, "0.01");
+  gui::Click(*form->Button1);
+  const std::string words =
+      "Этот текст очень длинный и не помещается в одну строку окна сообщения, поэтому он "
+      "переносится по словам ";
+  std::string pasted;
+  for (int i = 0; i < 8; ++i) pasted += words;
+  gui::Paste(*form->Edit1, pasted);
+  gui::Click(*form->Button1);
+  gui::WatchForStrayDialogs(true);
+
+  ASSERT_EQ(seen.size(), 3u);
+  const struct {
+    std::string text;
+    bool icon;
+  } expected[] = {{"Ничего не выбрано", false},
+                  {"метод не выбран", false},
+                  {"'" + pasted + "' is not a valid floating point value.", true}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].caption, TApplication::Title());
+    EXPECT_EQ(seen[i].text, expected[i].text);
+    EXPECT_EQ(seen[i].errorIcon, expected[i].icon);
+    EXPECT_EQ(seen[i].buttons, std::vector<std::string>{"OK"});
+  }
+  EXPECT_TRUE(gui::TakesInput(*form));
+}
+
+// The progress dialog of a long run, and the passes window opened by its shortcut beside the
+// window, following the runs.
+TEST_F(WebWindow, ProgressAndThePassesWindow) {
+  DialogLog log;
+  bool shot = false;
+  const gui::TTicker watch(50, [&] {
+    const std::optional<gui::TProgressView> progress = gui::VisibleProgress();
+    if (!progress || progress->fraction <= 0) return false;
+    gui::SaveScreenshot(*form, Shot("progress-dialog"));
+    shot = true;
+    gui::CancelProgress(gui::TCancel::Button);
+    return true;
+  });
+  EXPECT_EQ(FillInAndCompute(*form, {"0", "1", "1e-12", 1, 0}, log), "kept");
+  EXPECT_TRUE(shot);
+
+  EXPECT_EQ(FillInAndCompute(*form, {"0", "1", "1e-6", 1, 0}, log), "0.841470");
+  gui::PressKeys("Ctrl+Shift+H");
+  TForm2* passes = form->PassesForm();
+  ASSERT_NE(passes, nullptr);
+  EXPECT_TRUE(gui::Visible(*passes));
+  EXPECT_GT(passes->ListView1->RowCount(), 5);
+  EXPECT_EQ(passes->ChosenRow(), passes->ListView1->RowCount() - 1);
+  gui::Wait(100);
+  gui::SaveScreenshot(*passes, Shot("passes-window"));
+  EXPECT_TRUE(log.dialogs.empty());
+}

@@ -1,0 +1,30 @@
+#include "widgets/Clipboard.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "widgets/web/Dom.h"
+
+void SetClipboardText(std::string_view text) {
+  web_clipboard_write(std::string(text).c_str());
+}
+
+// The browser answers a read later, perhaps after asking the user; the window thread waits
+// for it a while, and a read that never answers leaves its slot behind rather than freed.
+std::string ClipboardText() {
+  struct TSlot {
+    char* text = nullptr;
+    int done = 0;
+  };
+  auto* slot = new TSlot;
+  web_clipboard_read(&slot->text, &slot->done);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (__atomic_load_n(&slot->done, __ATOMIC_ACQUIRE) == 0) {
+    if (std::chrono::steady_clock::now() > end) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::string text = web::Take(slot->text);
+  delete slot;
+  return text;
+}

@@ -1,0 +1,188 @@
+#include "widgets/web/EventLoop.h"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace web {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TEvent {
+  int handler;
+  TEventKind kind;
+  int value;
+  std::function<void()> task;
+};
+
+// The queue is the one thing both threads touch.
+std::mutex mutex;
+std::condition_variable arrived;
+std::deque<TEvent> queue;
+
+// The rest belongs to the window thread.
+std::map<int, THandler> handlers;
+int nextHandler = 1;
+struct TTimer {
+  int ms;
+  Clock::time_point due;
+  std::function<void()> tick;
+  bool running = false;
+};
+std::map<int, TTimer> timers;
+int nextTimer = 1;
+int inputBlocks = 0;
+int closeBlocks = 0;
+bool quit = false;
+
+bool Dropped(TEventKind kind) {
+  switch (kind) {
+    case TEventKind::Click:
+    case TEventKind::Select:
+    case TEventKind::Menu:
+      return inputBlocks > 0 || closeBlocks > 0;
+    case TEventKind::Close:
+      return closeBlocks > 0;
+    default:
+      return false;
+  }
+}
+
+void Dispatch(const TEvent& event) {
+  if (event.task) {
+    event.task();
+    return;
+  }
+  if (Dropped(event.kind)) return;
+  const auto found = handlers.find(event.handler);
+  if (found == handlers.end()) return;
+  const THandler handler = found->second;  // it may forget itself
+  handler(event.kind, event.value);
+}
+
+// Runs the timers that are due; returns the time until the next one.
+Clock::duration RunTimers() {
+  const Clock::time_point now = Clock::now();
+  std::vector<int> due;
+  for (const auto& [id, timer] : timers)
+    if (!timer.running && timer.due <= now) due.push_back(id);
+  for (const int id : due) {
+    auto found = timers.find(id);
+    if (found == timers.end()) continue;
+    found->second.running = true;
+    found->second.due = now + std::chrono::milliseconds(found->second.ms);
+    const std::function<void()> tick = found->second.tick;
+    tick();
+    found = timers.find(id);
+    if (found != timers.end()) found->second.running = false;
+  }
+  Clock::duration wait = std::chrono::hours(1);
+  const Clock::time_point after = Clock::now();
+  for (const auto& [id, timer] : timers)
+    if (!timer.running) wait = std::min(wait, timer.due - after);
+  return std::max(wait, Clock::duration::zero());
+}
+
+// One turn: the due timers, then the events queued, waiting for one at most `limit`.
+void Turn(Clock::duration limit) {
+  const Clock::duration untilTimer = RunTimers();
+  std::deque<TEvent> events;
+  {
+    std::unique_lock lock(mutex);
+    arrived.wait_for(lock, std::min(limit, untilTimer), [] { return !queue.empty(); });
+    events.swap(queue);
+  }
+  for (const TEvent& event : events) Dispatch(event);
+}
+
+}  // namespace
+
+int Listen(THandler handler) {
+  handlers[nextHandler] = std::move(handler);
+  return nextHandler++;
+}
+
+void Forget(int id) {
+  handlers.erase(id);
+}
+
+void Queue(std::function<void()> task) {
+  const std::lock_guard lock(mutex);
+  queue.push_back({0, TEventKind::Task, 0, std::move(task)});
+  arrived.notify_one();
+}
+
+void Post(int handler, TEventKind kind, int value) {
+  const std::lock_guard lock(mutex);
+  queue.push_back({handler, kind, value, {}});
+  arrived.notify_one();
+}
+
+void ProcessEvents(int ms) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  Turn(std::chrono::milliseconds(ms));
+  while (Clock::now() < end) Turn(end - Clock::now());
+}
+
+void RunUntil(const std::function<bool()>& done, int tickMs) {
+  while (!done()) Turn(std::chrono::milliseconds(tickMs));
+}
+
+int StartTimer(int ms, std::function<void()> tick) {
+  timers[nextTimer] = {ms, Clock::now() + std::chrono::milliseconds(ms), std::move(tick)};
+  return nextTimer++;
+}
+
+void StopTimer(int id) {
+  timers.erase(id);
+}
+
+void BlockInput(bool blocked) {
+  inputBlocks += blocked ? 1 : -1;
+}
+
+void BlockClosing(bool blocked) {
+  closeBlocks += blocked ? 1 : -1;
+}
+
+bool InputBlocked() {
+  return inputBlocks > 0 || closeBlocks > 0;
+}
+
+namespace {
+std::atomic<bool>* workStop = nullptr;
+}  // namespace
+
+void SetWorkStop(std::atomic<bool>* stop) {
+  workStop = stop;
+}
+
+std::atomic<bool>* WorkStop() {
+  return workStop;
+}
+
+void RequestQuit() {
+  quit = true;
+}
+
+bool QuitRequested() {
+  return quit;
+}
+
+void ClearQuit() {
+  quit = false;
+}
+
+}  // namespace web
+
+// Called by dom.js on the browser's main thread: only the queue is touched there.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_post(int handler, int kind, int value) {
+  web::Post(handler, static_cast<web::TEventKind>(kind), value);
+}

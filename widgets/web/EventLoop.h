@@ -1,0 +1,59 @@
+#pragma once
+
+// The window thread's message loop: DOM events that the page posts (web_post), paints and
+// timers, dispatched on the window thread only. Not for the window.
+#include <atomic>
+#include <functional>
+
+namespace web {
+
+// What web_post's `kind` means; dom.js has the same numbers.
+enum class TEventKind {
+  Click = 1,    // a button pressed
+  Close = 2,    // a frame's close box
+  Select = 3,   // a list's row chosen, `value` the row
+  Menu = 4,     // a menu item or its shortcut, `value` the item
+  Dismiss = 5,  // a box's OK, Esc or close box
+  Cancel = 6,   // the progress dialog's "Отмена", Esc or close box
+  Resize = 7,
+  Locale = 8,  // the browser's language changed
+  Task = 9,    // work queued by the window thread itself
+};
+
+using THandler = std::function<void(TEventKind kind, int value)>;
+
+// A receiver of events, by number, for the page to name; `handler` runs on the window thread.
+int Listen(THandler handler);
+void Forget(int id);
+
+// Runs `task` on the window thread at the next turn of the loop.
+void Queue(std::function<void()> task);
+// Sends `handler` an event from the window thread itself, handled at the next turn.
+void Post(int handler, TEventKind kind, int value = 0);
+
+// Dispatches what arrives, waiting at most `ms` for the first event.
+void ProcessEvents(int ms);
+// Dispatches until `done` is true (checked after every event and every tick of `tickMs`).
+void RunUntil(const std::function<bool()>& done, int tickMs = 10);
+
+// A repeating timer of the loop; a tick never starts while one of the same timer runs.
+int StartTimer(int ms, std::function<void()> tick);
+void StopTimer(int id);
+
+// Input (clicks, choices, menus) is dropped while background work runs, and closing a frame
+// too while a modal box waits, as a desktop drops it to windows behind one. Counts nest.
+void BlockInput(bool blocked);
+void BlockClosing(bool blocked);
+bool InputBlocked();
+
+// While background work runs, its stop request: closing a frame that belongs to no other
+// sets it.
+void SetWorkStop(std::atomic<bool>* stop);
+std::atomic<bool>* WorkStop();
+
+// The application's loop ends; nested loops that wait see it too.
+void RequestQuit();
+bool QuitRequested();
+void ClearQuit();
+
+}  // namespace web

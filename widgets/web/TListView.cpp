@@ -1,0 +1,89 @@
+#include "widgets/TListView.h"
+
+#include <map>
+
+#include "widgets/web/Controls.h"
+#include "widgets/web/WebForm.h"
+
+namespace {
+
+// The table's texts, kept here too: the page only shows them.
+struct TListData {
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<bool> stressed;
+  int chosen = -1;
+};
+
+std::map<const TListView*, TListData>& Lists() {
+  static std::map<const TListView*, TListData> lists;
+  return lists;
+}
+
+TListData& Data(const TListView& view) {
+  return Lists()[&view];
+}
+
+}  // namespace
+
+TListView::TListView(std::string name, TForm& parent)
+    : TControl(name, web::Create(parent, web::TKind::List, name,
+                                 web::ListenFor(parent, [this](web::TEventKind kind, int row) {
+                                   if (kind != web::TEventKind::Select) return;
+                                   Data(*this).chosen = row;
+                                   CallEvent(OnSelectItem, this);
+                                 }))) {
+  Lists()[this] = {};
+}
+
+void TListView::SetColumns(const std::vector<std::string>& headers) {
+  Data(*this).columns = headers;
+  web_list_columns(web::ElementOf(*this), web::Joined(headers).c_str());
+}
+
+std::vector<std::string> TListView::Columns() const {
+  return Data(*this).columns;
+}
+
+void TListView::SetRowCount(int count) {
+  TListData& data = Data(*this);
+  data.rows.resize(static_cast<std::size_t>(std::max(0, count)));
+  data.stressed.resize(data.rows.size());
+  if (data.chosen >= count) data.chosen = -1;
+  web_list_rows(web::ElementOf(*this), count);
+}
+
+int TListView::RowCount() const {
+  return static_cast<int>(Data(*this).rows.size());
+}
+
+void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stressed) {
+  TListData& data = Data(*this);
+  std::vector<std::string> shown(data.columns.size());
+  for (std::size_t c = 0; c < shown.size() && c < cells.size(); ++c) shown[c] = cells[c];
+  data.rows.at(static_cast<std::size_t>(row)) = shown;
+  data.stressed.at(static_cast<std::size_t>(row)) = stressed;
+  web_list_row(web::ElementOf(*this), row, web::Joined(shown).c_str(), stressed ? 1 : 0);
+}
+
+std::string TListView::Cell(int row, int column) const {
+  const TListData& data = Data(*this);
+  if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(data.columns.size()))
+    return {};
+  return data.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+bool TListView::RowStressed(int row) const {
+  const TListData& data = Data(*this);
+  return row >= 0 && row < RowCount() && data.stressed[static_cast<std::size_t>(row)];
+}
+
+int TListView::ItemIndex() const {
+  return Data(*this).chosen;
+}
+
+void TListView::SetItemIndex(int row) {
+  TListData& data = Data(*this);
+  data.chosen = row >= 0 && row < RowCount() ? row : -1;
+  web_list_choose(web::ElementOf(*this), data.chosen);
+}
