@@ -31,7 +31,7 @@ class TBlockedFrames {
   TBlockedFrames(const TBlockedFrames&) = delete;
   TBlockedFrames& operator=(const TBlockedFrames&) = delete;
 
-  // "Отмена" wants an ordinary pointer.
+  // The cancel button wants an ordinary pointer.
   void NotBusy() {
     for (const int frame : frames_) web_form_block(frame, 1, 0);
   }
@@ -73,7 +73,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
           if (dialog == 0) {
             const std::string& widest = shown.widest.empty() ? shown.text : shown.widest;
             dialog = web_progress_show(handler, web::ActiveFrame(), TApplication::Title().c_str(),
-                                       widest.c_str(), "Отмена");
+                                       widest.c_str(), shown.cancel.c_str());
             blocked.NotBusy();
           }
           position = BarPosition(shown.fraction, position);

@@ -14,7 +14,7 @@ enum class TEventKind {
   Select = 3,   // a list's row chosen, `value` the row
   Menu = 4,     // a menu item or its shortcut, `value` the item
   Dismiss = 5,  // a box's OK, Esc or close box
-  Cancel = 6,   // the progress dialog's "Отмена", Esc or close box
+  Cancel = 6,   // the progress dialog's cancel button, Esc or close box
   Resize = 7,
   Locale = 8,  // the browser's language changed
   Task = 9,    // work queued by the window thread itself
