@@ -7,7 +7,7 @@ namespace {
 
 // Lengths in 96-dpi pixels.
 constexpr int kMargin = 8;
-constexpr int kStatusHeight = 44;  // three lines of the status
+constexpr int kStatusHeight = 60;  // four lines of the status
 constexpr int kButtonWidth = 121;
 constexpr int kButtonHeight = 27;
 constexpr int kLeastWidth = 360;

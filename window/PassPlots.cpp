@@ -128,14 +128,17 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
     const double end = a + static_cast<double>(terms) * h;  // b − h: where the sums stop
     canvas.SetBrush(TColor::Highlight);
     if (terms <= kMostSeparateRectangles) {
-      // Outlines only where they leave the fill visible between them; a fill alone below that.
-      if (X(a + h) - X(a) >= kLeastOutlinedWidth * s)
+      // Outlines only where they leave the fill visible between them; below that a fill alone,
+      // its edges on whole pixels, so that neighbours meet without a smoothed seam.
+      const bool outlined = X(a + h) - X(a) >= kLeastOutlinedWidth * s;
+      if (outlined)
         canvas.SetPen(TColor::WindowText, s);
       else
         canvas.SetPen(TColor::Highlight, 0, TPenStyle::None);
+      const auto edge = [outlined](double v) { return outlined ? v : std::round(v); };
       for (std::size_t i = 0; i < left.size(); ++i)
-        canvas.Rectangle(
-            {X(left[i]), Y(std::max(height[i], 0.0)), X(left[i] + h), Y(std::min(height[i], 0.0))});
+        canvas.Rectangle({edge(X(left[i])), edge(Y(std::max(height[i], 0.0))),
+                          edge(X(left[i] + h)), edge(Y(std::min(height[i], 0.0)))});
     } else {
       std::vector<TPointF> outline{{X(a), Y(0)}};
       for (std::size_t i = 0; i < left.size(); ++i) {

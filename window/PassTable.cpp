@@ -70,7 +70,7 @@ std::string PassRunStatus(const TPassRecord& record, std::string_view separator)
       outcome = "идёт проход " + std::to_string(record.rows.size() + 1) + "…";
       break;
     case TRunEnd::Converged:
-      outcome = "на проходе " + passes + " изменение меньше точности, результат " +
+      outcome = "на проходе " + passes + " изменение меньше точности,\nрезультат " +
                 FormatShortest(record.rows.back().sum, separator) + ".";
       break;
     case TRunEnd::Cancelled:
@@ -87,7 +87,6 @@ std::string PassRunStatus(const TPassRecord& record, std::string_view separator)
   if (record.rows.empty() || std::isnan(record.exact)) return run + outcome;
   const int last = static_cast<int>(record.rows.size()) - 1;
   return run + outcome + "\nинтеграл I = " + FormatShortest(record.exact, separator) +
-         ", ошибка прохода " + std::to_string(record.rows.back().pass) + ": S_" +
-         std::to_string(record.rows.back().pass) + " - I = " + PassError(record, last, separator) +
-         ".";
+         ", ошибка S_" + std::to_string(record.rows.back().pass) + " - I = " +
+         PassError(record, last, separator) + ".";
 }

@@ -23,5 +23,5 @@ std::string IntegrandName(TIntegrand f);
 // The true error S_k − I of a row, empty where the integral is not known.
 std::string PassError(const TPassRecord& record, int row, std::string_view separator);
 // What was computed, how it ended and, once a pass is done, the integral itself and the last
-// sum's true error: up to three lines.
+// sum's true error: up to four short lines, so that a narrow window shows them whole.
 std::string PassRunStatus(const TPassRecord& record, std::string_view separator);
