@@ -323,6 +323,26 @@ TEST(PassesWindowLoop, ExitClosesThePassesWindowWithTheProgram) {
 
 namespace {
 
+// At any scale, every part of it lies on the screen's available area, and the whole screen is
+// saved for people to look at (run at double scale too).
+TEST_F(PassesWindow, WhollyOnTheScreenAtAnyScale) {
+  Compute("0", "1", "0.001", 1);
+  TForm2* passes = OpenFromTheResultField();
+  ASSERT_NE(passes, nullptr);
+  QWidget* window = QtWidget(*passes);
+  const QRect area = window->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(window->frameGeometry()));
+  for (TControl* control :
+       {static_cast<TControl*>(passes->ListView1), static_cast<TControl*>(passes->PaintBox1),
+        static_cast<TControl*>(passes->PaintBox2), static_cast<TControl*>(passes->Button1)}) {
+    const QRect place = QtWidget(*control)->geometry();
+    EXPECT_TRUE(window->rect().contains(place)) << control->Name();
+  }
+  const double scale = window->devicePixelRatio();
+  EXPECT_TRUE(
+      window->screen()->grabWindow(0).save(QString("passes-beside-calculator-x%1.png").arg(scale)));
+}
+
 // Opened beside the calculator on a 1280 × 1024 screen: covering none of it, wholly on the
 // screen, an ordinary window of its own, stacked for the narrow room with the marker column in
 // view; made wide, side by side; Esc closes it.
