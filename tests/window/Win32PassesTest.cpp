@@ -73,6 +73,28 @@ TEST_F(Win32Passes, FollowsLaterComputationsAndClosesAlone) {
             "f(x)=cos(x) от 1 до 1, точность 0.001:\nInvalid floating point operation");
 }
 
+// Opened after a computation: wholly on the screen's work area, and beside the calculator,
+// covering none of it, where the screen has room (at 96 dpi on 1280 × 1024); the whole screen
+// is saved for people to look at.
+TEST_F(Win32Passes, BesideTheCalculatorWhollyOnTheScreen) {
+  Compute("0", "1", "0.001", 1);
+  PressShortCut(*form->Edit1);
+  TForm2* passes = form->PassesForm();
+  ASSERT_NE(passes, nullptr);
+  gui::Wait(200);
+  RECT window, calculator, overlap;
+  GetWindowRect(Hwnd(*passes), &window);
+  GetWindowRect(Hwnd(*form), &calculator);
+  const RECT work = WorkAreaOf(Hwnd(*passes));
+  EXPECT_TRUE(window.left >= work.left && window.top >= work.top && window.right <= work.right &&
+              window.bottom <= work.bottom);
+  if (DpiOf(Hwnd(*form)) == 96 && work.right - work.left >= 1280)
+    EXPECT_FALSE(IntersectRect(&overlap, &window, &calculator));
+  EXPECT_TRUE(passes->ListView1->RowStressed(8));
+  gui::SaveScreenshot(
+      *passes, "win32-passes-beside-calculator-" + std::to_string(DpiOf(Hwnd(*form))) + "dpi");
+}
+
 // The plots drawn by GDI into a bitmap: inside a rectangle the highlight colour, above its top
 // edge the background, the left-out last subinterval empty.
 TEST(Win32PassPlots, RectanglesAndTheEmptyLastSubintervalInPixels) {
