@@ -336,18 +336,31 @@ bool RoundToDouble(const Fixed<M>& v, double& result) {
   return true;
 }
 
+// v/2, truncated: a difference of two values up to 1 reaches 2, beyond the fraction.
+template <int M>
+Signed<M> Half(Signed<M> v) {
+  for (int i = M - 1; i >= 0; --i) v.mag[i] = (v.mag[i] >> 1) | (i > 0 ? v.mag[i - 1] << 63 : 0);
+  return v;
+}
+
+// (f(b) − f(a))/2 for f = cos (shift 0) or sin, within 17u each and 1u for the halving.
+template <int M>
+Signed<M> HalfDifference(double a, double b, std::uint64_t shift) {
+  Signed<M> va = Half(Value<M>(a, shift));
+  va.negative = !va.negative;
+  return AddSigned<M>(Half(Value<M>(b, shift)), va);
+}
+
 // f(b) − f(a) for f = cos (shift 0) or sin, rounded once; false where M limbs leave it open.
 template <int M>
 bool DifferenceAttempt(double a, double b, std::uint64_t shift, double& result) {
-  Signed<M> va = Value<M>(a, shift);
-  va.negative = !va.negative;
-  const Signed<M> v = AddSigned<M>(Value<M>(b, shift), va);
+  const Signed<M> v = HalfDifference<M>(a, b, shift);
   const Fixed<M> e = Ulps<M>(2 * kErrorUlps + 8);
   double low = 0.0, high = 0.0;
   if (Less(v.mag, e) || !RoundToDouble(Sub(v.mag, e), low) || !RoundToDouble(Add(v.mag, e), high) ||
       low != high)
     return false;
-  result = v.negative ? -low : low;
+  result = 2 * (v.negative ? -low : low);
   return true;
 }
 
@@ -359,22 +372,26 @@ double DecideDifference(double a, double b, std::uint64_t shift) {
     return DecideDifference<2 * M>(a, b, shift);
   } else {
     // Left open even here: the nearest this precision gives.
-    Signed<M> va = Value<M>(a, shift);
-    va.negative = !va.negative;
-    const Signed<M> v = AddSigned<M>(Value<M>(b, shift), va);
+    const Signed<M> v = HalfDifference<M>(a, b, shift);
     if (!RoundToDouble(v.mag, result)) return 0.0;
-    return v.negative ? -result : result;
+    return 2 * (v.negative ? -result : result);
   }
 }
 
 // sin b − sin a for |a|, |b| below 2^-32, where the fixed point may not hold them: sin x =
-// x(1 − x²/6 + …), so the difference is (b − a)(1 − (a² + ab + b²)/6) within far less than
-// its rounding; b − a is taken exactly as a sum of two doubles.
+// x(1 − x²/6 + …), so the difference is V = (b − a)(1 − c), c = (a² + ab + b²)/6 < 2^-64.
+// b − a = d + dl exactly; V rounds to d unless V − d = dl − (b − a)c passes the midpoint
+// between d and its neighbour on dl's side, which c can decide where b − a is a midpoint.
 double TinySineDifference(double a, double b) {
   const double d = b - a;
   const double v = d - b;
   const double dl = (b - (d - v)) + (-a - v);
-  return d + (dl - d * ((a * a + a * b + b * b) / 6));
+  if (dl == 0) return d;
+  const double c = (a * a + a * b + b * b) / 6;
+  const double next = std::nextafter(d, dl > 0 ? INFINITY : -INFINITY);
+  const double half = (next - d) / 2;
+  const double past = (dl - half) - d * c;  // V beyond the midpoint, toward next
+  return past != 0 && (past > 0) == (dl > 0) ? next : d;
 }
 
 double Difference(double a, double b, bool sine) {
