@@ -9,15 +9,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = strtofloat formatfixed integral
 
 AARCH64_DIR ?= $(BUILD_DIR)-aarch64
-
-.PHONY: all deps configure build check test test-sanitize test-windows windows test-aarch64 package-windows run bench fuzz clean
-
-# The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 WINDOWS_DIR ?= build-windows
-# The window, its tests and the installer join the Windows build with the Win32 backend.
-WINDOWS_GUI ?= $(if $(wildcard widgets/win32/CMakeLists.txt),ON,OFF)
-# Tests left out of the Windows leg (a CTest regular expression); none today.
-WINDOWS_CTEST_EXCLUDE ?=
+
+.PHONY: all deps configure build check test test-sanitize test-windows windows test-aarch64 \
+  package package-windows run bench fuzz clean
 
 all: build
 
@@ -37,21 +32,22 @@ check: build
 # The whole proof: the host build's tests, then the Qt-free tests again under the sanitizers,
 # built for aarch64, and the Windows build's.
 test: check
-	@$(MAKE) --no-print-directory test-sanitize
-	@$(MAKE) --no-print-directory test-aarch64
-	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) test-sanitize
+	@$(MAKE) test-aarch64
+	@$(MAKE) test-windows
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 windows: deps
 	@cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=$(WINDOWS_GUI) >/dev/null
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # Under Wine, with one display (Xvfb and openbox when there is none) for the whole run.
 test-windows: windows
-	@cd $(WINDOWS_DIR) && ../scripts/wine-session wine-prefix $(CTEST) $(if $(WINDOWS_CTEST_EXCLUDE),-E '$(WINDOWS_CTEST_EXCLUDE)')
+	@cd $(WINDOWS_DIR) && ../scripts/wine-session wine-prefix $(CTEST)
 
-# Qt itself is not instrumented, so only the Qt-free layers run under the sanitizers.
+# Qt itself is not instrumented, so only the Qt-free layers run under the sanitizers; under
+# ThreadSanitizer the tests labelled tsan (tests/integration/CMakeLists.txt).
 test-sanitize: deps
 	@cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=OFF \
 	  -DINTEGRAL_SANITIZE=address,undefined >/dev/null
@@ -60,17 +56,16 @@ test-sanitize: deps
 	@cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=OFF \
 	  -DINTEGRAL_SANITIZE=thread >/dev/null
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target integration_tests
-	@cd $(BUILD_DIR)-tsan && $(CTEST) -R '^(RectangleIntegral|Integrands|Fast|PassThreads|PassLog)'
+	@cd $(BUILD_DIR)-tsan && $(CTEST) -L tsan
 
 # The Qt-free layers and their tests cross-built for 64-bit ARM, run under qemu-user: the
-# same bits there (golden table, fast path against the exact path). The three longest
-# integrator tests, a minute or more each under the emulator, run on the host only.
-AARCH64_HOST_ONLY = ^(PassThreads\.SameAsStraightforwardLoop|RectangleIntegral\.AccuracyBeyondThirtyPassesIsUnreachable|ProgressEstimate\.FollowsRealRuns)$$
+# same bits there (golden table, fast path against the exact path). Tests labelled host-only,
+# a minute or more each under the emulator, stay out.
 test-aarch64: deps
 	@cmake -S . -B $(AARCH64_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DINTEGRAL_GUI=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake >/dev/null
 	@cmake --build $(AARCH64_DIR) -j $(JOBS)
-	@cd $(AARCH64_DIR) && $(CTEST) -E '$(AARCH64_HOST_ONLY)'
+	@cd $(AARCH64_DIR) && $(CTEST) -LE host-only
 
 # Only what the window needs: no tests, benchmarks or fuzz replayers.
 run: configure
@@ -82,13 +77,11 @@ bench: build
 	@$(BUILD_DIR)/bench/runtime_bench
 
 # The Debian package, written into $(BUILD_DIR).
-.PHONY: package package-windows
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 # The Windows installer, written into $(WINDOWS_DIR).
 package-windows: windows
-	@[ "$(WINDOWS_GUI)" = ON ] || { echo "package-windows: no Windows program to package yet (widgets/win32 is missing)" >&2; exit 1; }
 	@cmake --build $(WINDOWS_DIR) --target package-windows
 
 clean:

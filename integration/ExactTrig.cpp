@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "integration/ExactTrigTesting.h"
+#include "runtime/Rounding64.h"
 
 // How the exact value is obtained (u = 2^-64M, M limbs of working precision):
 //  - |x| = m·2^k; x/(2π) = m·2^k·C with C = 1/(2π) held in M + 2 limbs, so that the fraction G
@@ -22,7 +23,7 @@
 //    the widest here (512 bits) leaves a margin of hundreds of bits over the cancellation a
 //    double below 2^63 can cause (about 62 bits) and the closeness of cos x to a rounding
 //    boundary any double has been found to reach.
-//  - The 64-bit value is rounded to double in integers, ties to even.
+//  - The 64-bit value is rounded to double in integers, ties to even (runtime/Rounding64.h).
 
 namespace {
 
@@ -200,37 +201,22 @@ Signed<M> Remainder(double ax, std::uint64_t& row) {
   return {Mul(r.mag, Load<M>(kPiOver128)), r.negative};
 }
 
-// The 64-bit rounding of a fixed-point magnitude: the significand and the count of leading
-// zero bits, or false where a tie or too few bits leave it open.
+// The 64-bit rounding of a fixed-point magnitude (a fraction of 1), or false where a tie or too
+// few bits leave it open.
 template <int M>
-bool Round64(const Fixed<M>& v, std::uint64_t& significand, int& zeros) {
+bool Round64(const Fixed<M>& v, TRounded64& rounded) {
   int lz = 0;
   while (lz < 64 * M && Window(v.data(), M, lz) == 0) lz += 64;
   if (lz >= 64 * M) return false;
   lz += std::countl_zero(Window(v.data(), M, lz));
   if (lz + 66 > 64 * M) return false;
-  std::uint64_t s = Window(v.data(), M, lz);
   const std::uint64_t after = Window(v.data(), M, lz + 64);
   bool sticky = (after << 1) != 0;
   for (int o = lz + 128; o < 64 * M && !sticky; o += 64) sticky = Window(v.data(), M, o) != 0;
-  if (after >> 63) {
-    if (!sticky) return false;
-    if (++s == 0) {
-      s = std::uint64_t{1} << 63;
-      --lz;
-    }
-  }
-  significand = s;
-  zeros = lz;
+  const bool half = (after >> 63) != 0;
+  if (half && !sticky) return false;
+  rounded = RoundTo64Bits(Window(v.data(), M, lz), -lz - 64, half, sticky);
   return true;
-}
-
-// The value significand·2^(−zeros−64) rounded to double, ties to even.
-double ToDouble(std::uint64_t s, int zeros) {
-  std::uint64_t d = s >> 11;
-  const std::uint64_t rest = s & 0x7ff;
-  if (rest > 0x400 || (rest == 0x400 && (d & 1))) ++d;
-  return std::ldexp(static_cast<double>(d), 11 - zeros - 64);
 }
 
 // cos(ax − shift·π/128) in M limbs; false if that precision does not decide it.
@@ -248,12 +234,9 @@ bool Attempt(double ax, std::uint64_t shift, double& result) {
                                    {Mul(b.mag, s), b.negative == t.negative});
   const Fixed<M> e = Ulps<M>(kErrorUlps);
   if (Less(v.mag, e)) return false;
-  std::uint64_t sLow, sHigh;
-  int zLow, zHigh;
-  if (!Round64(Sub(v.mag, e), sLow, zLow) || !Round64(Add(v.mag, e), sHigh, zHigh) ||
-      sLow != sHigh || zLow != zHigh)
-    return false;
-  const double magnitude = ToDouble(sLow, zLow);
+  TRounded64 low, high;
+  if (!Round64(Sub(v.mag, e), low) || !Round64(Add(v.mag, e), high) || low != high) return false;
+  const double magnitude = RoundToDouble(low);
   result = v.negative ? -magnitude : magnitude;
   return true;
 }

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "integration/RectangleIntegral.h"
+
 namespace {
-// The integrator refuses to go past pass 30 (its step count would overflow).
-constexpr double kLastPossiblePass = 30.0;
+constexpr double kLastPossiblePass = kMaxPasses;
 constexpr double kNeverFull = 0.99;
 }  // namespace
 

@@ -23,7 +23,7 @@ class TProgressEstimate {
   // pass boundary.
   double PredictedLastPass() const;
   // True once, from the third pass on, the change is predicted to stay at or above the
-  // accuracy through pass 30, the last one the integrator can run: the accuracy is then
+  // accuracy through kMaxPasses, the last pass the integrator can run: the accuracy is then
   // probably out of reach, though the call itself goes on.
   bool PredictsUnreachable() const;
   // Terms still to evaluate after the passes done so far.

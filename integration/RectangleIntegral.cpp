@@ -17,9 +17,9 @@ EAccuracyUnreachable::EAccuracyUnreachable() : Exception("Заданная то�
 
 namespace {
 
-// Pass k needs 2^k steps; pass 31 would need 2^31, one more than a signed 32-bit count holds.
-constexpr double kStepCountLimit = 0x1p31;
-constexpr int kMaxPasses = 31;
+// The pass past the last: its step count is the first a signed 32-bit count cannot hold.
+constexpr int kRefusedPass = kMaxPasses + 1;
+constexpr double kStepCountLimit = static_cast<double>(std::int64_t{1} << kRefusedPass);
 // A helper thread costs tens of microseconds to start: worth it only from passes this long.
 constexpr std::int64_t kHelperFromTerms = std::int64_t{1} << 17;
 
@@ -58,7 +58,7 @@ class TPassRunner {
     // them; the first fault becomes that pass's result.
     const double width = upper - lower;
     double h = width / 2.0;
-    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+    for (int pass = 1; pass <= kRefusedPass; ++pass) {
       const double steps = width / h;  // n = (upper − lower) / h
       std::exception_ptr fault;
       if (std::isnan(steps))
@@ -182,7 +182,7 @@ class TPassRunner {
       // the core for nothing) until a later change says otherwise.
       if (known_ >= 2) {
         int last = known_ + 1;
-        for (double c = std::fabs(knownSum_ - sPrev) / 2.0; !(c < accuracy_) && last < kMaxPasses;
+        for (double c = std::fabs(knownSum_ - sPrev) / 2.0; !(c < accuracy_) && last < kRefusedPass;
              c /= 2.0)
           ++last;
         predictedLast_ = last;
@@ -198,18 +198,18 @@ class TPassRunner {
   const TIntegrand f_;
   const double lower_, accuracy_, sign_;
   TPassObserver* const observer_;
-  std::array<TPlan, kMaxPasses + 1> plans_{};
+  std::array<TPlan, kRefusedPass + 1> plans_{};
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::array<TSlot, kMaxPasses + 2> slots_{};  // by pass number, from 1
+  std::array<TSlot, kRefusedPass + 2> slots_{};  // by pass number, from 1
   int known_ = 0;  // passes 1..known_ passed the stopping test in order (and go on)
   // The likely last pass, taken first by the helper; none beyond it is started while it stands.
-  int predictedLast_ = kMaxPasses;
+  int predictedLast_ = kRefusedPass;
   bool finished_ = false;  // the call is over: the helper leaves
   double knownSum_ = 0.0;  // the signed sum of pass known_
   // Passes beyond this one are not needed; read by running passes at every poll.
-  std::atomic<int> lastWanted_{kMaxPasses};
+  std::atomic<int> lastWanted_{kRefusedPass};
   std::thread helper_;
 };
 

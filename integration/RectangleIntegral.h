@@ -30,6 +30,10 @@ class EInvalidAccuracy : public Exception {
   EInvalidAccuracy();
 };
 
+// A pass's step count is a signed 32-bit number, as in the plain loop. Pass k has 2^k steps, so
+// pass 31 is refused (EAccuracyUnreachable) and this is the last pass a call can run.
+inline constexpr int kMaxPasses = 30;
+
 // The next pass would need more steps than a signed 32-bit count holds.
 class EAccuracyUnreachable : public Exception {
  public:

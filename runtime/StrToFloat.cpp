@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/Exceptions.h"
+#include "runtime/Rounding64.h"
 
 namespace {
 
@@ -148,15 +149,9 @@ std::uint64_t DivideSmallQuotient(Big& a, const Big& b, std::uint64_t& high) {
   return q;
 }
 
-// A value rounded to 64 significant bits: significand · 2^exponent, significand >= 2^63.
-struct Rounded64 {
-  std::uint64_t significand;
-  std::int64_t exponent;
-};
-
 // The integer n (nonzero) plus a nonzero fraction below 1 when `sticky`, times 2^exponent,
 // rounded to nearest 64-bit value, ties to even.
-Rounded64 Round64(const Big& n, bool sticky, std::int64_t exponent) {
+TRounded64 Round64(const Big& n, bool sticky, std::int64_t exponent) {
   const int bits = BitLength(n);
   if (bits <= 64) {
     // Only a quotient of 66 bits or more carries a sticky fraction; this one is exact.
@@ -173,21 +168,11 @@ Rounded64 Round64(const Big& n, bool sticky, std::int64_t exponent) {
     for (std::size_t i = 0; i < top.size(); ++i)
       top[i] = (top[i] >> rest) | (i + 1 < top.size() ? top[i + 1] << (64 - rest) : 0);
   }
-  std::uint64_t s = top[0];
-  const bool half = Bit(n, drop - 1);
-  const bool below = sticky || AnyBelow(n, drop - 1);
-  std::int64_t e = exponent + drop;
-  if (half && (below || (s & 1))) {
-    if (++s == 0) {
-      s = std::uint64_t{1} << 63;
-      ++e;
-    }
-  }
-  return {s, e};
+  return RoundTo64Bits(top[0], exponent + drop, Bit(n, drop - 1), sticky || AnyBelow(n, drop - 1));
 }
 
 // digits · 10^power10 rounded to 64 bits.
-Rounded64 Exact(const Mantissa& m, std::int64_t power10) {
+TRounded64 Exact(const Mantissa& m, std::int64_t power10) {
   Big d;
   std::string digits = m.digits;
   if (m.cutNonzero) digits += '1';
@@ -242,20 +227,6 @@ Rounded64 Exact(const Mantissa& m, std::int64_t power10) {
   return Round64(quotient, !d.empty(), exponent);
 }
 
-// The 64-bit value rounded to double, ties to even; subnormal below 2^-1022.
-double ToDouble(const Rounded64& r) {
-  // Bits to drop: 11, or more where the double's grid is coarser (2^-1074 at the least).
-  const std::int64_t drop = std::max<std::int64_t>(11, -1074 - r.exponent);
-  const double tiny = std::numeric_limits<double>::denorm_min();
-  if (drop > 64) return 0.0;                                                     // below 2^-1075
-  if (drop == 64) return r.significand > (std::uint64_t{1} << 63) ? tiny : 0.0;  // halfway: even
-  const std::uint64_t kept = r.significand >> drop;
-  const std::uint64_t rest = r.significand & ((std::uint64_t{1} << drop) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-  const std::uint64_t rounded = kept + ((rest > half || (rest == half && (kept & 1))) ? 1 : 0);
-  return std::ldexp(static_cast<double>(rounded), static_cast<int>(r.exponent + drop));
-}
-
 }  // namespace
 
 double StrToFloat(std::string_view text, std::string_view decimalSeparator) {
@@ -296,10 +267,10 @@ double StrToFloat(std::string_view text, std::string_view decimalSeparator) {
   if (power >= kBeyondExtended) NotAFloat(text);
   if (power < kBelowExtended) return zero;
 
-  const Rounded64 r = Exact(mantissa, power);
+  const TRounded64 r = Exact(mantissa, power);
   if (r.exponent + 64 > kExtendedLimit) NotAFloat(text);
   if (r.exponent + 64 <= kBelowDouble) return zero;
-  const double magnitude = ToDouble(r);
+  const double magnitude = RoundToDouble(r);
   if (std::isinf(magnitude)) throw EOverflow();
   return negative ? -magnitude : magnitude;
 }

@@ -30,7 +30,7 @@ struct TRectF {
 enum class TAlign { Start, Center, End };
 
 // A surface to draw on, in its own pixels with y growing downwards, that each backend
-// implements over its system's drawing (QPainter, GDI). Drawing code written once against it
+// implements over its system's drawing. Drawing code written once against it
 // draws the same picture on both.
 class TCanvas {
  public:

@@ -5,7 +5,7 @@
 
 #include "widgets/TObject.h"
 
-// The backend's own control (a Qt widget, a Win32 window), opaque to the window.
+// The backend's own control, opaque to the window.
 struct TNativeHandle;
 
 class TForm;

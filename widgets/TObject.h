@@ -12,5 +12,5 @@ class TObject {
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // Runs `event` for `sender` and reports whatever escapes it through the application's default
-// error report, so that no exception ever unwinds through Qt's event loop.
+// error report, so that no exception ever unwinds through the toolkit's event loop.
 void CallEvent(const TNotifyEvent& event, TObject* sender) noexcept;

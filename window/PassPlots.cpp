@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "integration/RectangleIntegral.h"
 #include "runtime/FormatFixed.h"
 #include "runtime/FormatShortest.h"
 #include "window/PassTable.h"
@@ -256,7 +257,8 @@ void DrawConvergence(TCanvas& canvas, const TPassRecord& record, int row) {
   NameXAxis(canvas, frame, frame.plot.bottom, "k");
   canvas.SetPen(TColor::WindowText, s);
   const std::size_t kEvery = std::max<std::size_t>(
-      1, static_cast<std::size_t>(std::ceil(n * 2 * canvas.TextWidth("30") / plot.Width())));
+      1, static_cast<std::size_t>(
+             std::ceil(n * 2 * canvas.TextWidth(std::to_string(kMaxPasses)) / plot.Width())));
   for (std::size_t k = 1; k <= n; k += kEvery)
     canvas.Text({K(static_cast<double>(k)), frame.plot.bottom + gap}, std::to_string(k),
                 TAlign::Center, TAlign::Start);

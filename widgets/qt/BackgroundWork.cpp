@@ -50,8 +50,8 @@ class TBusyCursor {
 std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::atomic<bool>& stop) {
   // Owned by the active window, so the window manager keeps it in front of it.
   QWidget* owner = QApplication::activeWindow();
-  auto dialog =
-      std::make_unique<QProgressDialog>(ToQString(shown.text), "Отмена", 0, kSteps, owner);
+  auto dialog = std::make_unique<QProgressDialog>(ToQString(shown.text), ToQString(shown.cancel), 0,
+                                                  kSteps, owner);
   dialog->setWindowTitle(ToQString(TApplication::Title()));
   dialog->setWindowModality(Qt::NonModal);  // input is blocked by TInputBlocker instead
   // Not minimizable: a hidden answer would leave the window deaf with no way to go on.
@@ -116,7 +116,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
         dialog = MakeDialog(shown, worker.StopFlag());
         blocker.SetDialog(dialog.get());
         dialog->show();
-        cursor.Restore();  // "Отмена" wants an ordinary pointer
+        cursor.Restore();  // the cancel button wants an ordinary pointer
       }
       dialog->setLabelText(ToQString(shown.text));
       dialog->setValue(BarPosition(shown.fraction, dialog->value()));

@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct THeldMessage {
 
 std::vector<THeldMessage> held;
 QtMessageHandler previousHandler = nullptr;
-std::string programName = "integral";
+std::string programName;  // the program file's name, without its folder
 
 std::string DisplayVariables() {
   std::string set;
@@ -54,10 +55,12 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 std::unique_ptr<QApplication> StartQt(int& argc, char** argv) {
-  if (argc > 0 && argv[0] != nullptr && *argv[0] != '\0') {
-    programName = argv[0];
-    programName.erase(0, programName.rfind('/') + 1);
-  }
+  // Started with no argv[0] (execve allows it), the running file tells the name.
+  std::error_code error;
+  programName = argc > 0 && argv[0] != nullptr && *argv[0] != '\0'
+                    ? std::string(argv[0])
+                    : std::filesystem::read_symlink("/proc/self/exe", error).string();
+  programName.erase(0, programName.rfind('/') + 1);
   previousHandler = qInstallMessageHandler(HoldWhileStarting);
   auto qt = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previousHandler);

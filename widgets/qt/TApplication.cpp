@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-#include "desktop/DesktopIdentity.h"
 #include "widgets/Backend.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/qt/QtStart.h"
@@ -30,7 +29,6 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   QApplication::setApplicationName(ToQString(Title()));
-  ApplyDesktopIdentity();
 }
 
 void TApplication::Quit() {

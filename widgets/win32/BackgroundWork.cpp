@@ -34,7 +34,7 @@ INT_PTR CALLBACK ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPA
       SetWindowLongPtrW(window, DWLP_USER, lParam);
       return TRUE;
     case WM_COMMAND:
-      // "Отмена", Esc and the close box all arrive as IDCANCEL.
+      // The cancel button, Esc and the close box all arrive as IDCANCEL.
       if (LOWORD(wParam) == IDCANCEL && state != nullptr) {
         // The work ends within moments and the dialog with it; until then it says it heard.
         *state->stop = true;
@@ -48,8 +48,8 @@ INT_PTR CALLBACK ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 // A modeless dialog of one width, centred on its owner: the text (two lines' room), the bar
-// and "Отмена", as Windows' own progress dialogs have them.
-HWND MakeDialog(HWND owner, TProgressState& state) {
+// and the cancel button, as Windows' own progress dialogs have them.
+HWND MakeDialog(HWND owner, TProgressState& state, const std::string& cancelCaption) {
   std::vector<DWORD> buffer(8, 0);
   auto* header = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
   header->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -76,7 +76,7 @@ HWND MakeDialog(HWND owner, TProgressState& state) {
   HWND bar =
       child(PROGRESS_CLASSW, L"", 0, kBarId, margin, 2 * margin + 2 * line, width, barHeight);
   SendMessageW(bar, PBM_SETRANGE32, 0, kSteps);
-  const std::wstring cancel = Widen("Отмена");
+  const std::wstring cancel = Widen(cancelCaption);
   child(L"BUTTON", cancel.c_str(), BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL,
         margin + width - button.cx, 3 * margin + 2 * line + barHeight, button.cx, button.cy);
 
@@ -98,7 +98,6 @@ bool BackgroundWorkRunning() {
   return running;
 }
 
-// The main window closed during the work: it stops, and the program ends.
 void StopBackgroundWork() {
   if (runningStop != nullptr) *runningStop = true;
 }
@@ -141,9 +140,9 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
       if (!schedule.ProgressDue(now, worker.Stopped())) continue;
       const TWorkProgress shown = progress();
       if (dialog == nullptr) {
-        dialog = MakeDialog(owner, state);
+        dialog = MakeDialog(owner, state, shown.cancel);
         ShowWindow(dialog, SW_SHOW);
-        SetCursor(cursor);  // "Отмена" wants an ordinary pointer
+        SetCursor(cursor);  // the cancel button wants an ordinary pointer
       }
       SetWindowText(GetDlgItem(dialog, kTextId), shown.text);
       HWND bar = GetDlgItem(dialog, kBarId);

@@ -14,11 +14,8 @@
 #include "widgets/TRadioGroup.h"
 #include "widgets/win32/Win32.h"
 
-void StopBackgroundWork();  // BackgroundWork.cpp
-
 namespace {
 
-constexpr const wchar_t* kLabelProperty = L"integral.label";
 // On a window that belongs to another: that window.
 constexpr const wchar_t* kOwnerProperty = L"integral.owner";
 
@@ -75,17 +72,11 @@ class TForm::TNativeForm {
 
   static void Register() {
     static const bool registered = [] {
-      WNDCLASSEXW info{};
-      info.cbSize = sizeof info;
-      info.lpfnWndProc = Procedure;
-      info.hInstance = GetModuleHandleW(nullptr);
-      info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      info.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
       // The program's icon is the first in its resources; the system's otherwise.
-      info.hIcon = LoadIconW(info.hInstance, MAKEINTRESOURCEW(1));
-      if (info.hIcon == nullptr) info.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-      info.lpszClassName = kClass;
-      return RegisterClassExW(&info) != 0;
+      HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+      if (icon == nullptr) icon = LoadIconW(nullptr, IDI_APPLICATION);
+      return RegisterWindowClass(kClass, Procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                                 icon);
     }();
     (void)registered;
   }
@@ -325,35 +316,4 @@ void TForm::SetTabOrder(const std::vector<TControl*>& chain) {
     SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = window;
   }
-}
-
-HWND CreateChild(TForm& form, const wchar_t* windowClass, DWORD style, DWORD exStyle) {
-  static int nextId = 100;
-  HWND child = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                               Hwnd(form), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
-                               GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont(form)), FALSE);
-  return child;
-}
-
-HFONT FormFont(const TForm& form) {
-  return reinterpret_cast<HFONT>(SendMessageW(Hwnd(form), WM_GETFONT, 0, 0));
-}
-
-int FontPixels(const TForm& form) {
-  LOGFONTW font{};
-  GetObjectW(FormFont(form), sizeof font, &font);
-  return std::abs(static_cast<int>(font.lfHeight));
-}
-
-double FormScale(const TForm& form) {
-  return static_cast<double>(GetDpiForWindow(Hwnd(form))) / 96.0;
-}
-
-void SetLabelOf(HWND field, HWND label) {
-  SetPropW(field, kLabelProperty, label);
-}
-
-HWND LabelOf(HWND field) {
-  return static_cast<HWND>(GetPropW(field, kLabelProperty));
 }

@@ -9,12 +9,12 @@
 namespace {
 
 // Set while the program itself changes the rows or the choice: the user did not choose.
-constexpr const wchar_t* kQuiet = L"integral.quiet";
-
 class TQuiet {
  public:
-  explicit TQuiet(HWND list) : list_(list) { SetPropW(list_, kQuiet, reinterpret_cast<HANDLE>(1)); }
-  ~TQuiet() { RemovePropW(list_, kQuiet); }
+  explicit TQuiet(HWND list) : list_(list) {
+    SetPropW(list_, kQuietProperty, reinterpret_cast<HANDLE>(1));
+  }
+  ~TQuiet() { RemovePropW(list_, kQuietProperty); }
   TQuiet(const TQuiet&) = delete;
   TQuiet& operator=(const TQuiet&) = delete;
 
@@ -165,7 +165,8 @@ LRESULT ListViewNotice(TListView& view, const NMHDR& notice) {
     const auto& change = reinterpret_cast<const NMLISTVIEW&>(notice);
     const bool chosen = (change.uNewState & LVIS_SELECTED) != 0;
     const bool was = (change.uOldState & LVIS_SELECTED) != 0;
-    if ((change.uChanged & LVIF_STATE) && chosen && !was && GetPropW(list, kQuiet) == nullptr)
+    if ((change.uChanged & LVIF_STATE) && chosen && !was &&
+        GetPropW(list, kQuietProperty) == nullptr)
       CallEvent(view.OnSelectItem, &view);
     return 0;
   }

@@ -3,28 +3,14 @@
 #include "widgets/win32/GdiCanvas.h"
 #include "widgets/win32/Win32.h"
 
-namespace {
-
-constexpr const wchar_t* kDescription = L"integral.description";
-
-}  // namespace
-
 // The window class of paint boxes: each paint draws into a bitmap first, so nothing flickers.
 class TPaintBox::TPaintWidget {
  public:
   static HWND Create(TPaintBox& box, TForm& parent) {
-    static const bool registered = [] {
-      WNDCLASSEXW info{};
-      info.cbSize = sizeof info;
-      info.lpfnWndProc = Procedure;
-      info.hInstance = GetModuleHandleW(nullptr);
-      info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      info.lpszClassName = L"TPaintBox";
-      return RegisterClassExW(&info) != 0;
-    }();
+    static const bool registered = RegisterWindowClass(kClass, Procedure);
     (void)registered;
-    HWND window = CreateChild(parent, L"TPaintBox", 0);
-    SetPropW(window, L"integral.box", &box);
+    HWND window = CreateChild(parent, kClass, 0);
+    SetPropW(window, kPaintBoxProperty, &box);
     return window;
   }
 
@@ -49,8 +35,10 @@ class TPaintBox::TPaintWidget {
   }
 
  private:
+  static constexpr const wchar_t* kClass = L"TPaintBox";
+
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = static_cast<TPaintBox*>(GetPropW(window, L"integral.box"));
+    auto* box = static_cast<TPaintBox*>(GetPropW(window, kPaintBoxProperty));
     switch (message) {
       case WM_ERASEBKGND:
         return 1;
@@ -70,15 +58,15 @@ class TPaintBox::TPaintWidget {
         return 0;
       }
       case WM_SETFONT:
-        SetPropW(window, L"integral.font", reinterpret_cast<HANDLE>(wParam));
+        SetPropW(window, kFontProperty, reinterpret_cast<HANDLE>(wParam));
         return 0;
       case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(GetPropW(window, L"integral.font"));
+        return reinterpret_cast<LRESULT>(GetPropW(window, kFontProperty));
       case WM_NCDESTROY:
-        delete static_cast<std::string*>(GetPropW(window, kDescription));
-        RemovePropW(window, kDescription);
-        RemovePropW(window, L"integral.box");
-        RemovePropW(window, L"integral.font");
+        delete static_cast<std::string*>(GetPropW(window, kDescriptionProperty));
+        RemovePropW(window, kDescriptionProperty);
+        RemovePropW(window, kPaintBoxProperty);
+        RemovePropW(window, kFontProperty);
         break;
       default:
         break;
@@ -110,11 +98,11 @@ void TPaintBox::SetAccessibleName(std::string_view name) {
 }
 
 void TPaintBox::SetAccessibleDescription(std::string_view description) {
-  delete static_cast<std::string*>(GetPropW(Hwnd(*this), kDescription));
-  SetPropW(Hwnd(*this), kDescription, new std::string(description));
+  delete static_cast<std::string*>(GetPropW(Hwnd(*this), kDescriptionProperty));
+  SetPropW(Hwnd(*this), kDescriptionProperty, new std::string(description));
 }
 
 std::string TPaintBox::AccessibleDescription() const {
-  const auto* description = static_cast<std::string*>(GetPropW(Hwnd(*this), kDescription));
+  const auto* description = static_cast<std::string*>(GetPropW(Hwnd(*this), kDescriptionProperty));
   return description != nullptr ? *description : std::string();
 }

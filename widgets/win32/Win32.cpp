@@ -1,6 +1,7 @@
 #include "widgets/win32/Win32.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -155,4 +156,47 @@ std::string ProgramPath() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background, HICON icon) {
+  WNDCLASSEXW info{};
+  info.cbSize = sizeof info;
+  info.lpfnWndProc = procedure;
+  info.hInstance = GetModuleHandleW(nullptr);
+  info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  info.hbrBackground = background;
+  info.hIcon = icon;
+  info.lpszClassName = name;
+  return RegisterClassExW(&info) != 0;
+}
+
+HWND CreateChild(TForm& form, const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+  static int nextId = 100;
+  HWND child = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                               Hwnd(form), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
+                               GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont(form)), FALSE);
+  return child;
+}
+
+HFONT FormFont(const TForm& form) {
+  return reinterpret_cast<HFONT>(SendMessageW(Hwnd(form), WM_GETFONT, 0, 0));
+}
+
+int FontPixels(const TForm& form) {
+  LOGFONTW font{};
+  GetObjectW(FormFont(form), sizeof font, &font);
+  return std::abs(static_cast<int>(font.lfHeight));
+}
+
+double FormScale(const TForm& form) {
+  return static_cast<double>(GetDpiForWindow(Hwnd(form))) / 96.0;
+}
+
+void SetLabelOf(HWND field, HWND label) {
+  SetPropW(field, kLabelProperty, label);
+}
+
+HWND LabelOf(HWND field) {
+  return static_cast<HWND>(GetPropW(field, kLabelProperty));
 }

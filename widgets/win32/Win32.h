@@ -36,11 +36,27 @@ inline HWND ItemHwnd(const TRadioGroup& group, int index) {
   return ToHwnd(group.ItemHandle(index));
 }
 
+// Names of the window properties the backend keeps on windows, one each.
+inline constexpr const wchar_t* kLabelProperty = L"widgets.label";   // the label naming a field
+inline constexpr const wchar_t* kPaintBoxProperty = L"widgets.box";  // a paint box's TPaintBox
+inline constexpr const wchar_t* kFontProperty = L"widgets.font";     // a paint box's font
+// A paint box's accessible description, a std::string it owns.
+inline constexpr const wchar_t* kDescriptionProperty = L"widgets.description";
+// Set on a list view while the program itself changes its choice.
+inline constexpr const wchar_t* kQuietProperty = L"widgets.quiet";
+
+// ---- Win32.cpp: text, fonts, controls, the keyboard, dialogs' owner, monitors
+
 std::wstring Widen(std::string_view text);
 std::string Narrow(std::wstring_view text);
 // A window's whole text, of any length.
 std::string WindowText(HWND window);
 void SetWindowText(HWND window, std::string_view text);
+
+// Registers a window class of the program with the arrow cursor, `procedure`, and where given
+// a background and an icon; true once it is registered. Call it once per class.
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr,
+                         HICON icon = nullptr);
 
 // A child control of `form`'s window with the form's font; `GWLP_USERDATA` points back to
 // `control` (nullptr for a radio group's items).
@@ -63,13 +79,6 @@ HWND LabelOf(HWND field);
 // character set so that the Russian texts show in every locale.
 HFONT CreateFormFont(const std::wstring& face, int pixels);
 
-// What a list view's notice to its form asks for (WM_NOTIFY's result).
-LRESULT ListViewNotice(TListView& view, const NMHDR& notice);
-// A command of the form's popup menus for this key, run if there is one; true then.
-bool RunShortcut(HWND window, const MSG& message);
-// Shows the popup menu attached to `window`'s background, if there is one; true then.
-bool ShowBackgroundMenu(HWND window, LPARAM at);
-
 // Handles the keyboard as a dialog does (Tab, arrows, Enter on a focused button) for the
 // message's window; true when the message was used up.
 bool PreTranslate(MSG& message);
@@ -89,3 +98,20 @@ inline TRect ToRect(const RECT& rect) {
 }
 // A place for a window of `size` centred on `area`, moved onto it where it would not fit.
 TRect CentredOnto(SIZE size, const RECT& area);
+
+// ---- TListView.cpp
+
+// What a list view's notice to its form asks for (WM_NOTIFY's result).
+LRESULT ListViewNotice(TListView& view, const NMHDR& notice);
+
+// ---- TPopupMenu.cpp
+
+// A command of the form's popup menus for this key, run if there is one; true then.
+bool RunShortcut(HWND window, const MSG& message);
+// Shows the popup menu attached to `window`'s background, if there is one; true then.
+bool ShowBackgroundMenu(HWND window, LPARAM at);
+
+// ---- BackgroundWork.cpp
+
+// The main window closed during a background work: the work stops, and the program ends.
+void StopBackgroundWork();

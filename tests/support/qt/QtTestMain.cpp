@@ -11,8 +11,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-#include "GuiTest.h"
 #include "support/GuiDriver.h"
+#include "support/GuiTest.h"
 #include "widgets/qt/QtStart.h"
 
 namespace {
