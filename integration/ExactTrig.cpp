@@ -1,5 +1,6 @@
 #include "integration/ExactTrig.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -267,6 +268,128 @@ double Exact(double x, bool sine, int* limbs) {
   return sine && x < 0 ? -result : result;
 }
 
+// cos x (sine: sin x) within 16u as a signed M-limb fraction; below 2^-32, t = x itself
+// (truncated to the limbs) from row 0.
+template <int M>
+Signed<M> Value(double x, std::uint64_t shift) {
+  const double ax = std::fabs(x);
+  std::uint64_t row = 0;
+  Signed<M> t{};
+  if (ax >= kTinyArgument) {
+    t = Remainder<M>(ax, row);
+  } else if (ax != 0) {
+    // ax = m·2^e; its top bit lies -1 - e - 52 bits below the fraction's first.
+    int e = 0;
+    const double m = std::frexp(ax, &e);  // ax = m·2^e, m in [1/2, 1)
+    const auto bits = static_cast<std::uint64_t>(std::ldexp(m, 53));
+    for (int i = 0; i < 53; ++i) {
+      const int at = -e + i;  // the bit of weight 2^(e − 1 − i)
+      if (at < 64 * M && (bits >> (52 - i) & 1))
+        t.mag[at / 64] |= std::uint64_t{1} << (63 - at % 64);
+    }
+  }
+  const Fixed<M> t2 = Mul(t.mag, t.mag);
+  const Fixed<M> d = Mul(t2, Horner<M>(t2, 2));
+  const Fixed<M> s = Sub(t.mag, Mul(t.mag, Mul(t2, Horner<M>(t2, 3))));
+  const Signed<M> a = CosRow<M>(row + shift);
+  const Signed<M> b = CosRow<M>(row + shift + 192);
+  Signed<M> v = AddSigned<M>({Sub(a.mag, Mul(a.mag, d)), a.negative},
+                             {Mul(b.mag, s), b.negative == t.negative});
+  if (shift == kSineShift && x < 0) v.negative = !v.negative;
+  return v;
+}
+
+// A fixed-point magnitude rounded to double, to nearest, ties to even; false where a tie or
+// too few bits leave it open.
+template <int M>
+bool RoundToDouble(const Fixed<M>& v, double& result) {
+  int lz = 0;
+  while (lz < 64 * M && Window(v.data(), M, lz) == 0) lz += 64;
+  if (lz >= 64 * M) return false;
+  lz += std::countl_zero(Window(v.data(), M, lz));
+  if (lz + 66 > 64 * M) return false;
+  const std::uint64_t top = Window(v.data(), M, lz);
+  std::uint64_t d = top >> 11;
+  const std::uint64_t rest = top & 0x7ff;
+  bool sticky = false;
+  for (int o = lz + 64; o < 64 * M && !sticky; o += 64) sticky = Window(v.data(), M, o) != 0;
+  if (rest == 0x400 && !sticky) return false;
+  if (rest > 0x400 || (rest == 0x400 && sticky)) ++d;
+  result = std::ldexp(static_cast<double>(d), 11 - lz - 64);
+  return true;
+}
+
+// v/2, truncated: a difference of two values up to 1 reaches 2, beyond the fraction.
+template <int M>
+Signed<M> Half(Signed<M> v) {
+  for (int i = M - 1; i >= 0; --i) v.mag[i] = (v.mag[i] >> 1) | (i > 0 ? v.mag[i - 1] << 63 : 0);
+  return v;
+}
+
+// (f(b) − f(a))/2 for f = cos (shift 0) or sin, within 17u each and 1u for the halving.
+template <int M>
+Signed<M> HalfDifference(double a, double b, std::uint64_t shift) {
+  Signed<M> va = Half(Value<M>(a, shift));
+  va.negative = !va.negative;
+  return AddSigned<M>(Half(Value<M>(b, shift)), va);
+}
+
+// f(b) − f(a) for f = cos (shift 0) or sin, rounded once; false where M limbs leave it open.
+template <int M>
+bool DifferenceAttempt(double a, double b, std::uint64_t shift, double& result) {
+  const Signed<M> v = HalfDifference<M>(a, b, shift);
+  const Fixed<M> e = Ulps<M>(2 * kErrorUlps + 8);
+  double low = 0.0, high = 0.0;
+  if (Less(v.mag, e) || !RoundToDouble(Sub(v.mag, e), low) || !RoundToDouble(Add(v.mag, e), high) ||
+      low != high)
+    return false;
+  result = 2 * (v.negative ? -low : low);
+  return true;
+}
+
+template <int M>
+double DecideDifference(double a, double b, std::uint64_t shift) {
+  double result = 0.0;
+  if (DifferenceAttempt<M>(a, b, shift, result)) return result;
+  if constexpr (2 * M <= kWidestLimbs) {
+    return DecideDifference<2 * M>(a, b, shift);
+  } else {
+    // Left open even here: the nearest this precision gives.
+    const Signed<M> v = HalfDifference<M>(a, b, shift);
+    if (!RoundToDouble(v.mag, result)) return 0.0;
+    return 2 * (v.negative ? -result : result);
+  }
+}
+
+// sin b − sin a for |a|, |b| below 2^-32, where the fixed point may not hold them: sin x =
+// x(1 − x²/6 + …), so the difference is V = (b − a)(1 − c), c = (a² + ab + b²)/6 < 2^-64.
+// b − a = d + dl exactly; V rounds to d unless V − d = dl − (b − a)c passes the midpoint
+// between d and its neighbour on dl's side, which c can decide where b − a is a midpoint.
+double TinySineDifference(double a, double b) {
+  const double d = b - a;
+  const double v = d - b;
+  const double dl = (b - (d - v)) + (-a - v);
+  if (dl == 0) return d;
+  const double c = (a * a + a * b + b * b) / 6;
+  const double next = std::nextafter(d, dl > 0 ? INFINITY : -INFINITY);
+  const double half = (next - d) / 2;
+  const double past = (dl - half) - d * c;  // V beyond the midpoint, toward next
+  return past != 0 && (past > 0) == (dl > 0) ? next : d;
+}
+
+double Difference(double a, double b, bool sine) {
+  if (std::isnan(a) || std::isnan(b) || std::fabs(a) >= kUnreducedArgument ||
+      std::fabs(b) >= kUnreducedArgument)
+    return std::numeric_limits<double>::quiet_NaN();
+  if (a == b) return 0.0;
+  const double larger = std::max(std::fabs(a), std::fabs(b));
+  if (sine && larger < kTinyArgument) return TinySineDifference(a, b);
+  // cos b − cos a = −(b − a)(b + a)/2 (1 − …) below the fixed point's reach; the double
+  // products' error there stands for no more than the bits beyond 2^-1000.
+  if (!sine && larger < 0x1p-200) return -((b - a) * (b + a) / 2);
+  return DecideDifference<kFirstLimbs>(a, b, sine ? kSineShift : kCosineShift);
+}
+
 }  // namespace
 
 double ExactCosine(double x) {
@@ -298,4 +421,12 @@ TReduced ReduceByTableSteps(double x) {
     tl = -tl;
   }
   return {row, th, tl};
+}
+
+double ExactSineDifference(double a, double b) {
+  return Difference(a, b, true);
+}
+
+double ExactCosineDifference(double a, double b) {
+  return Difference(a, b, false);
 }

@@ -9,6 +9,11 @@
 double ExactCosine(double x);
 double ExactSine(double x);
 
+// sin b − sin a and cos b − cos a rounded once to nearest double, ties to even, also where the
+// two nearly cancel; NaN for NaN and from |x| >= 2^63 on, where the functions above stop.
+double ExactSineDifference(double a, double b);
+double ExactCosineDifference(double a, double b);
+
 // x = (row + t/(π/128)) · π/128 modulo 2π with |t| <= π/256, for 2^-32 <= |x| < 2^63; t as
 // th + tl within 2^-120. Shared with the fast path, which reduces one abscissa a block this way.
 struct TReduced {

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <exception>
 
+#include "integration/ExactIntegral.h"
+
 void TPassLog::Begin(TIntegrand f, double lower, double upper, double accuracy) {
+  const double exact = ExactIntegral(f, lower, upper);
   const std::lock_guard lock(mutex_);
-  record_ = {record_.run + 1, f, lower, upper, accuracy, {}, TRunEnd::Running, {}};
+  record_ = {record_.run + 1, f, lower, upper, accuracy, {}, TRunEnd::Running, {}, exact};
   nextStep_ = std::fabs(upper - lower) / 2.0;  // as the integrator halves it, pass by pass
   ++version_;
 }

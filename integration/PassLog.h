@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct TPassRecord {
   std::vector<TPassRow> rows;
   TRunEnd end = TRunEnd::None;
   std::string message;  // the error's message when the run failed
+  // The integral itself, rounded once (ExactIntegral); NaN where it is not known.
+  double exact = std::numeric_limits<double>::quiet_NaN();
 
   // The row whose change fell below the accuracy and ended the run, or -1.
   int MarkedRow() const {

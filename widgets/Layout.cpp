@@ -125,6 +125,7 @@ void TForm::ApplyLayout(std::string_view text, std::string_view source) {
   const int designDpi = reader.Int(form, "PixelsPerInch");
   if (designDpi <= 0) reader.Fail("'PixelsPerInch' must be positive");
   const double scale = DesignScale(left, top, designDpi);
+  scale_ = scale;
 
   const json& font = TReader::Value(form, "Font");
   reader.SetContext("form font");
@@ -234,6 +235,7 @@ void TForm::ApplyAnchors(TSize client) {
                                    client.width, client.height);
     a.control->SetBounds(b.left, b.top, b.width, b.height);
   }
+  if (OnResize) OnResize(client);
 }
 
 TControl* TForm::FindComponent(std::string_view name) const {

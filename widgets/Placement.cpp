@@ -26,12 +26,82 @@ int WidthForCaption(int captionWidth, int titleBarHeight) {
   return captionWidth + 6 * titleBarHeight;
 }
 
-TRect PlaceBeside(const TRect& owner, int width, int height, const TRect& area) {
+TBesidePlace PlaceBeside(const TRect& owner, TSize least, TSize wanted, const TRect& area) {
   constexpr int kGap = 8;
-  int left = owner.left + owner.width + kGap;
-  if (left + width > area.left + area.width) left = owner.left - kGap - width;
-  left = std::max(left, area.left);
-  const int top =
-      std::clamp(owner.top, area.top, std::max(area.top, area.top + area.height - height));
-  return {left, top, width, height};
+  const int areaRight = area.left + area.width, areaBottom = area.top + area.height;
+  const int ownerRight = owner.left + owner.width, ownerBottom = owner.top + owner.height;
+  // The free parts; beside owner the window is top-aligned with it, below or above it
+  // left-aligned, and always against owner's side.
+  struct TPart {
+    TRect free;
+    bool beside;
+    bool farEdge;  // the part's right (bottom) edge is the one against owner
+  };
+  const TPart parts[] = {
+      {{ownerRight + kGap, area.top, areaRight - ownerRight - kGap, area.height}, true, false},
+      {{area.left, ownerBottom + kGap, area.width, areaBottom - ownerBottom - kGap}, false, false},
+      {{area.left, area.top, owner.left - kGap - area.left, area.height}, true, true},
+      {{area.left, area.top, area.width, owner.top - kGap - area.top}, false, true},
+  };
+  TBesidePlace best{{}, true};
+  long long bestSize = -1;
+  for (const TPart& part : parts) {
+    const TRect& free = part.free;
+    if (free.width < least.width || free.height < least.height) continue;
+    const int width = std::min(wanted.width, free.width);
+    const int height = std::min(wanted.height, free.height);
+    const long long size = static_cast<long long>(width) * height;
+    if (size <= bestSize) continue;
+    bestSize = size;
+    const int against = part.beside ? (part.farEdge ? free.left + free.width - width : free.left)
+                                    : (part.farEdge ? free.top + free.height - height : free.top);
+    best.covers = false;
+    best.rect = part.beside
+                    ? TRect{against, Fit(owner.top, height, free.top, free.height), width, height}
+                    : TRect{Fit(owner.left, width, free.left, free.width), against, width, height};
+  }
+  if (!best.covers) return best;
+  const int width = std::min(wanted.width, area.width);
+  const int height = std::min(wanted.height, area.height);
+  return {FitOnto({ownerRight + kGap, owner.top, width, height}, area), true};
+}
+
+namespace {
+
+// `wanted` in `available`: the narrow ones whole, the widest cut to one common width.
+std::vector<int> CutWidest(const std::vector<int>& wanted, int available) {
+  std::vector<int> sorted = wanted;
+  std::sort(sorted.begin(), sorted.end());
+  const int n = static_cast<int>(sorted.size());
+  long long whole = 0;  // the columns narrower than the cut
+  int cut = sorted.empty() ? 0 : sorted.back();
+  for (int i = 0; i < n; ++i) {
+    const int share = static_cast<int>(std::max<long long>(0, (available - whole) / (n - i)));
+    if (share < sorted[i]) {
+      cut = share;
+      break;
+    }
+    whole += sorted[i];
+  }
+  std::vector<int> widths;
+  for (int w : wanted) widths.push_back(std::min(w, cut));
+  return widths;
+}
+
+}  // namespace
+
+std::vector<int> FitColumnWidths(const std::vector<int>& wanted, int available) {
+  long long total = 0;
+  for (int w : wanted) total += w;
+  if (total <= available) return wanted;
+  const std::size_t n = wanted.size();
+  // The first column names the row and the last marks it: they stay whole where they can.
+  if (n >= 3 && wanted.front() + wanted.back() < available) {
+    std::vector<int> widths = CutWidest({wanted.begin() + 1, wanted.end() - 1},
+                                        available - wanted.front() - wanted.back());
+    widths.insert(widths.begin(), wanted.front());
+    widths.push_back(wanted.back());
+    return widths;
+  }
+  return CutWidest(wanted, available);
 }

@@ -1,5 +1,14 @@
 #pragma once
 
+#include <vector>
+
+// A width and a height in pixels.
+struct TSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
 // Where windows go on the screen: rules both backends share, in the backend's pixels.
 struct TRect {
   int left = 0;
@@ -24,7 +33,20 @@ TRect CentredOn(int width, int height, const TRect& area);
 // height.
 int WidthForCaption(int captionWidth, int titleBarHeight);
 
-// Where a window of `width` × `height` goes beside `owner` (both outer rectangles): on its
-// right where `area` (the screen's available area) has room, else on its left, else at the
-// area's left edge; top-aligned with `owner` as far as the area allows.
-TRect PlaceBeside(const TRect& owner, int width, int height, const TRect& area);
+// Where a window goes beside `owner` (both outer rectangles) so that it covers none of it: in
+// the largest part of `area` (the screen's available area) right of, below, left of or above
+// `owner` that holds `least`, as large as `wanted` allows there, against `owner`'s side and
+// aligned with its edge as far as the part allows. Where no part holds `least`, it covers
+// `owner`: `wanted` cut to the area, on `owner`'s right as far as the area allows.
+struct TBesidePlace {
+  TRect rect;
+  bool covers = false;
+  bool operator==(const TBesidePlace&) const = default;
+};
+TBesidePlace PlaceBeside(const TRect& owner, TSize least, TSize wanted, const TRect& area);
+
+// The widths of a table's columns in `available` pixels, each column wanting `wanted`: all of
+// them where they fit; otherwise the first (which names the row) and the last (which marks it)
+// whole, and of the others the narrow ones whole and the widest cut to one common width, so
+// that every column keeps a place in view.
+std::vector<int> FitColumnWidths(const std::vector<int>& wanted, int available);

@@ -17,13 +17,6 @@ class ELayoutError : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-// A width and a height in pixels.
-struct TSize {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const TSize&, const TSize&) = default;
-};
-
 // A layout file compiled into the program: its name for messages, and its text.
 struct TLayoutResource {
   std::string_view name;
@@ -43,8 +36,9 @@ class TForm : public TObject {
   void SetCaption(std::string_view caption);
   // Shows the window at its stored place and size.
   void Show();
-  // Shows the window beside `other`'s frame, on the right where the screen has room, else on
-  // the left; when already shown, brings it to the front where it is.
+  // Shows the window beside `other`'s frame, covering none of it where the screen has room for
+  // the minimum size (see PlaceBeside), at most at its designed size; when already shown,
+  // brings it to the front where it is.
   void ShowBeside(const TForm& other);
   bool Visible() const;
   // Closes the window, as its title bar's close button does.
@@ -55,16 +49,25 @@ class TForm : public TObject {
   // The outer size the layout asks for, frame included, in the backend's pixels.
   TSize OuterSize() const { return outerSize_; }
   TNativeHandle* Handle() const;
+  // Screen pixels per layout pixel, as the layout was applied.
+  double Scale() const { return scale_; }
+  // The smallest client area the user can size the window to, in screen pixels.
+  void SetMinimumClientSize(TSize client);
+  // Esc closes the window, wherever the focus is in it.
+  void SetClosesOnEscape(bool closes);
 
   // Run after the window has closed; the application ends its message loop here.
   std::function<void()> OnClosed;
+  // Run whenever the client area takes a new size, after the anchored controls have moved.
+  std::function<void(TSize client)> OnResize;
 
   class TNativeForm;  // the backend's window; defined by each backend
 
  protected:
   TForm();
-  // A window that belongs to `owner`: it stays in front of it, goes with it, and closing it
-  // ends nothing.
+  // A window that belongs to `owner`: closing it ends nothing, and it goes when the program
+  // ends. Otherwise it is an ordinary window of its own, with its own task-bar entry, kept in
+  // front of no other.
   explicit TForm(TForm& owner);
 
   template <class TField>
@@ -115,4 +118,7 @@ class TForm : public TObject {
   std::vector<std::unique_ptr<TControl>> controls_;
   std::vector<TAnchored> anchored_;  // the controls that move or grow with the window
   TSize outerSize_;
+  double scale_ = 1.0;
+  TSize minimumClient_;
+  bool closesOnEscape_ = false;
 };

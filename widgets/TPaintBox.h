@@ -21,6 +21,9 @@ class TPaintBox : public TControl {
   TCanvas* Canvas() const { return canvas_; }
   // Asks for the picture to be drawn again.
   void Invalidate();
+  // Puts the picture, as OnPaint draws it at the box's present size, on the system clipboard
+  // as an image.
+  void CopyPicture();
   // What screen readers say of the picture: a short name and what it shows.
   void SetAccessibleName(std::string_view name);
   void SetAccessibleDescription(std::string_view description);

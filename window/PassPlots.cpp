@@ -14,14 +14,22 @@ namespace {
 // Lengths in 96-dpi pixels.
 constexpr double kGap = 4;
 constexpr double kMarker = 3;
+// Narrower rectangles are filled without outlines, which would cover their fill.
+constexpr double kLeastOutlinedWidth = 4;
+
+constexpr const char* kChangeName = "|S_k - S_(k-1)|";
+constexpr const char* kErrorName = "|S_k - I|";
 
 struct TFrame {
   TRectF plot;   // where the data go
   double scale;  // canvas pixels per 96-dpi pixel
 };
 
-// Clears the canvas, writes the title above the plot and leaves room for the labels.
-TFrame Prepare(TCanvas& canvas, std::string_view title, std::string_view widestLabel) {
+// Clears the canvas, writes the title and under it the name of the vertical axis, and leaves
+// room for the value labels left of the plot, the horizontal axis's name right of it and its
+// labels under it.
+TFrame Prepare(TCanvas& canvas, std::string_view title, std::string_view widestLabel,
+               std::string_view yName, std::string_view xName) {
   const double scale = canvas.PixelsPerInch() / 96.0;
   canvas.SetPen(TColor::Window, 0, TPenStyle::None);
   canvas.SetBrush(TColor::Window);
@@ -30,9 +38,17 @@ TFrame Prepare(TCanvas& canvas, std::string_view title, std::string_view widestL
   const double gap = kGap * scale;
   canvas.SetPen(TColor::WindowText, scale);
   canvas.Text({gap, gap}, title, TAlign::Start, TAlign::Start);
-  const TRectF plot{canvas.TextWidth(widestLabel) + 2 * gap, line + 2 * gap,
-                    canvas.Width() - 3 * gap, canvas.Height() - line - 2 * gap};
+  const double left = canvas.TextWidth(widestLabel) + 2 * gap;
+  const TRectF plot{left, 2 * line + 3 * gap, canvas.Width() - canvas.TextWidth(xName) - 3 * gap,
+                    canvas.Height() - line - 2 * gap};
+  canvas.Text({left, plot.top - gap}, yName, TAlign::Start, TAlign::End);
   return {plot, scale};
+}
+
+// The name of the horizontal axis right of the plot, at height y.
+void NameXAxis(TCanvas& canvas, const TFrame& frame, double y, std::string_view name) {
+  canvas.SetPen(TColor::WindowText, frame.scale);
+  canvas.Text({frame.plot.right + kGap * frame.scale, y}, name, TAlign::Start, TAlign::Center);
 }
 
 bool Drawable(const TFrame& frame) {
@@ -65,7 +81,7 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
                                 : IntegrandName(record.f);
   const double a = std::min(record.lower, record.upper);
   const double b = std::max(record.lower, record.upper);
-  const TFrame frame = Prepare(canvas, title, "-0,0000");
+  const TFrame frame = Prepare(canvas, title, "-0,0000", "f(x)", "x");
   if (record.f == nullptr || !(a < b) || !std::isfinite(b - a) || !Drawable(frame)) return;
   const TRectF& plot = frame.plot;
 
@@ -113,10 +129,17 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
     const double end = a + static_cast<double>(terms) * h;  // b − h: where the sums stop
     canvas.SetBrush(TColor::Highlight);
     if (terms <= kMostSeparateRectangles) {
-      canvas.SetPen(TColor::WindowText, s);
+      // Outlines only where they leave the fill visible between them; below that a fill alone,
+      // its edges on whole pixels, so that neighbours meet without a smoothed seam.
+      const bool outlined = X(a + h) - X(a) >= kLeastOutlinedWidth * s;
+      if (outlined)
+        canvas.SetPen(TColor::WindowText, s);
+      else
+        canvas.SetPen(TColor::Highlight, 0, TPenStyle::None);
+      const auto edge = [outlined](double v) { return outlined ? v : std::round(v); };
       for (std::size_t i = 0; i < left.size(); ++i)
-        canvas.Rectangle(
-            {X(left[i]), Y(std::max(height[i], 0.0)), X(left[i] + h), Y(std::min(height[i], 0.0))});
+        canvas.Rectangle({edge(X(left[i])), edge(Y(std::max(height[i], 0.0))),
+                          edge(X(left[i] + h)), edge(Y(std::min(height[i], 0.0)))});
     } else {
       std::vector<TPointF> outline{{X(a), Y(0)}};
       for (std::size_t i = 0; i < left.size(); ++i) {
@@ -143,91 +166,145 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
   canvas.Polyline(curve);
   canvas.ResetClip();
 
-  // The limits under the axis, the largest and smallest values beside it.
+  // The limits under the axis, the largest and smallest values beside it, none over another.
+  NameXAxis(canvas, frame, Y(0), "x");
   canvas.SetPen(TColor::WindowText, s);
   const double below = plot.bottom + kGap * s;
-  canvas.Text({plot.left, below}, FormatShortest(a, separator), TAlign::Start, TAlign::Start);
-  canvas.Text({plot.right, below}, FormatShortest(b, separator), TAlign::End, TAlign::Start);
+  const std::string from = FormatShortest(a, separator), to = FormatShortest(b, separator);
+  canvas.Text({plot.left, below}, from, TAlign::Start, TAlign::Start);
+  if (canvas.TextWidth(from) + canvas.TextWidth(to) + kGap * s <= plot.Width())
+    canvas.Text({plot.right, below}, to, TAlign::End, TAlign::Start);
   const double beside = plot.left - kGap * s;
-  canvas.Text({beside, Y(high)}, ShortLabel(high, separator), TAlign::End, TAlign::Center);
-  canvas.Text({beside, Y(0)}, "0", TAlign::End, TAlign::Center);
-  if (low < 0)
-    canvas.Text({beside, Y(low)}, ShortLabel(low, separator), TAlign::End, TAlign::Center);
+  const double line = canvas.TextHeight();
+  std::vector<double> taken;
+  const auto label = [&](double value, const std::string& text) {
+    for (double y : taken)
+      if (std::fabs(Y(value) - y) < line) return;
+    taken.push_back(Y(value));
+    canvas.Text({beside, Y(value)}, text, TAlign::End, TAlign::Center);
+  };
+  label(0, "0");
+  label(high, ShortLabel(high, separator));
+  if (low < 0) label(low, ShortLabel(low, separator));
 }
 
 void DrawConvergence(TCanvas& canvas, const TPassRecord& record, int row) {
-  const TFrame frame =
-      Prepare(canvas, "|S_k − S_k−1| по проходам k, логарифмическая шкала", "1E-300");
+  const TFrame frame = Prepare(canvas, "Изменение и ошибка по проходам", "1E-300", "", "k");
   const std::size_t n = record.rows.size();
-  if (n == 0 || !Drawable(frame)) return;
-  const TRectF& plot = frame.plot;
   const double s = frame.scale;
+  const double line = canvas.TextHeight();
+  const double gap = kGap * s;
+  // The legend in the line of the vertical axis's name: what each mark stands for.
+  {
+    double x = frame.plot.left;
+    const double y = frame.plot.top - gap - line / 2;
+    const double r = kMarker * s;
+    canvas.SetPen(TColor::WindowText, s);
+    canvas.SetBrush(TColor::WindowText);
+    canvas.Rectangle({x, y - r, x + 2 * r, y + r});
+    x += 2 * r + gap;
+    canvas.Text({x, y}, kChangeName, TAlign::Start, TAlign::Center);
+    x += canvas.TextWidth(kChangeName) + 2 * gap;
+    if (!std::isnan(record.exact)) {
+      canvas.Line({x, y - r}, {x + 2 * r, y + r});
+      canvas.Line({x, y + r}, {x + 2 * r, y - r});
+      x += 2 * r + gap;
+      canvas.Text({x, y}, kErrorName, TAlign::Start, TAlign::Center);
+    }
+  }
+  if (n == 0 || !Drawable(frame)) return;
 
-  // Whole decades around every non-zero change and the accuracy.
+  // The true errors |S_k − I|, where the integral is known.
+  std::vector<double> errors(n, NAN);
+  if (!std::isnan(record.exact))
+    for (std::size_t i = 0; i < n; ++i) errors[i] = std::fabs(record.rows[i].sum - record.exact);
+  const auto onScale = [](double v) { return v > 0 && std::isfinite(v); };
+
+  // Whole decades around every non-zero change and error and the accuracy, with the lowest of
+  // them strictly above the bottom edge: a point there would read as a change of 0.
   double lowest = record.accuracy > 0 ? record.accuracy : 1;
   double highest = lowest;
-  for (const TPassRow& pass : record.rows) {
-    const double change = std::fabs(pass.change);
-    if (change > 0 && std::isfinite(change))
-      lowest = std::min(lowest, change), highest = std::max(highest, change);
+  bool zero = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (double v : {std::fabs(record.rows[i].change), errors[i]}) {
+      if (onScale(v)) lowest = std::min(lowest, v), highest = std::max(highest, v);
+      zero = zero || v == 0;
+    }
   }
-  const int low = static_cast<int>(std::floor(std::log10(lowest)));
+  const int low = static_cast<int>(std::ceil(std::log10(lowest))) - 1;
   int high = static_cast<int>(std::ceil(std::log10(highest)));
   if (high <= low) high = low + 1;
+  // A change or error of 0 has no place on the scale: it goes on a line of its own, "0", below
+  // the scale and apart from it.
+  TRectF plot = frame.plot;
+  const double zeroY = plot.bottom - line / 2;
+  if (zero) plot.bottom -= 2 * line;
+  if (!(plot.Width() > 1 && plot.Height() > 1)) return;
   const TAxis K{0.5, static_cast<double>(n) + 0.5, plot.left, plot.right};
   const TAxis Y{static_cast<double>(low), static_cast<double>(high), plot.bottom, plot.top};
-  const auto y = [&Y](double v) { return Y(std::log10(v)); };
+  const auto y = [&](double v) { return v == 0 ? zeroY : Y(std::log10(v)); };
 
   // Decade lines, as many labelled as fit.
-  const double line = canvas.TextHeight();
   const int every =
       std::max(1, static_cast<int>(std::ceil((high - low) * 1.5 * line / plot.Height())));
   for (int d = low; d <= high; d += every) {
     canvas.SetPen(TColor::GrayText, s);
     canvas.Line({plot.left, Y(d)}, {plot.right, Y(d)});
     canvas.SetPen(TColor::WindowText, s);
-    canvas.Text({plot.left - kGap * s, Y(d)}, "1E" + std::to_string(d), TAlign::End,
-                TAlign::Center);
+    canvas.Text({plot.left - gap, Y(d)}, "1E" + std::to_string(d), TAlign::End, TAlign::Center);
   }
+  if (zero) canvas.Text({plot.left - gap, zeroY}, "0", TAlign::End, TAlign::Center);
+  NameXAxis(canvas, frame, frame.plot.bottom, "k");
+  canvas.SetPen(TColor::WindowText, s);
   const std::size_t kEvery = std::max<std::size_t>(
       1, static_cast<std::size_t>(
              std::ceil(n * 2 * canvas.TextWidth(std::to_string(kMaxPasses)) / plot.Width())));
   for (std::size_t k = 1; k <= n; k += kEvery)
-    canvas.Text({K(static_cast<double>(k)), plot.bottom + kGap * s}, std::to_string(k),
+    canvas.Text({K(static_cast<double>(k)), frame.plot.bottom + gap}, std::to_string(k),
                 TAlign::Center, TAlign::Start);
 
   canvas.SetClip({plot.left - kMarker * 2 * s, plot.top - kMarker * 2 * s,
-                  plot.right + kMarker * 2 * s, plot.bottom + kMarker * 2 * s});
+                  plot.right + kMarker * 2 * s, frame.plot.bottom + kMarker * 2 * s});
   canvas.SetPen(TColor::Highlight, 1.5 * s, TPenStyle::Dash);
   canvas.Line({plot.left, y(record.accuracy)}, {plot.right, y(record.accuracy)});
   canvas.SetPen(TColor::Highlight, s);
-  canvas.Text({plot.left + kGap * s, y(record.accuracy) - kGap * s / 2}, "точность", TAlign::Start,
+  canvas.Text({plot.left + gap, y(record.accuracy) - gap / 2}, "точность", TAlign::Start,
               TAlign::End);
 
-  // A change of 0 has no place on the scale: it sits hollow on the bottom edge; one beyond the
-  // double range (an overflowing sum) hollow on the top edge.
-  std::vector<TPointF> points;
-  canvas.SetPen(TColor::WindowText, 1.5 * s);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double change = std::fabs(record.rows[i].change);
-    const double px = K(static_cast<double>(i) + 1);
-    if (change > 0 && std::isfinite(change)) {
-      points.push_back({px, y(change)});
-    } else {
+  // Each series joined where it stays on the scale.
+  const auto join = [&](const auto& value, TColor color) {
+    std::vector<TPointF> points;
+    canvas.SetPen(color, s);
+    for (std::size_t i = 0; i <= n; ++i) {
+      if (i < n && onScale(value(i))) {
+        points.push_back({K(static_cast<double>(i) + 1), y(value(i))});
+        continue;
+      }
       if (points.size() > 1) canvas.Polyline(points);
       points.clear();
     }
+  };
+  join([&](std::size_t i) { return errors[i]; }, TColor::GrayText);
+  join([&](std::size_t i) { return std::fabs(record.rows[i].change); }, TColor::WindowText);
+  // The errors as crosses; an overflowing one (infinite) on the top edge.
+  canvas.SetPen(TColor::WindowText, s);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(errors[i])) continue;
+    const double r = kMarker * s;
+    const TPointF at{K(static_cast<double>(i) + 1),
+                     std::isfinite(errors[i]) ? y(errors[i]) : plot.top};
+    canvas.Line({at.x - r, at.y - r}, {at.x + r, at.y + r});
+    canvas.Line({at.x - r, at.y + r}, {at.x + r, at.y - r});
   }
-  if (points.size() > 1) canvas.Polyline(points);
+  // The changes as squares, the chosen pass's larger; hollow where off the scale (0 on its own
+  // line, an overflowing one on the top edge).
   for (std::size_t i = 0; i < n; ++i) {
     const double change = std::fabs(record.rows[i].change);
-    const bool onScale = change > 0 && std::isfinite(change);
     const bool chosen = static_cast<int>(i) == row;
     const double r = (chosen ? 2 : 1) * kMarker * s;
-    const double edge = change == 0 ? plot.bottom : plot.top;
-    const TPointF at{K(static_cast<double>(i) + 1), onScale ? y(change) : edge};
+    const TPointF at{K(static_cast<double>(i) + 1), std::isfinite(change) ? y(change) : plot.top};
     canvas.SetPen(chosen ? TColor::Highlight : TColor::WindowText, s);
-    if (onScale)
+    if (onScale(change))
       canvas.SetBrush(chosen ? TColor::Highlight : TColor::WindowText);
     else
       canvas.SetNoBrush();
@@ -252,10 +329,13 @@ std::string RectanglesDescription(const TPassRecord& record, int row, std::strin
 
 std::string ConvergenceDescription(const TPassRecord& record, int row, std::string_view separator) {
   if (record.rows.empty()) return "График изменения сумм: проходов нет.";
-  std::string text = "График изменения сумм |S_k − S_k−1| по проходам 1–" +
+  std::string text = std::string("График изменения сумм ") + kChangeName + " по проходам 1–" +
                      std::to_string(record.rows.size()) +
                      " в логарифмическом масштабе, с линией точности " +
                      FormatShortest(record.accuracy, separator);
+  if (!std::isnan(record.exact))
+    text += " и ошибкой " + std::string(kErrorName) +
+            " против интеграла I = " + FormatShortest(record.exact, separator);
   if (row >= 0 && row < static_cast<int>(record.rows.size()))
     text += "; выбран проход " + std::to_string(record.rows[row].pass);
   return text + ".";

@@ -1,5 +1,6 @@
 #include "window/PassTable.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "runtime/FormatShortest.h"
@@ -10,8 +11,16 @@ constexpr const char* kMark = "результат";
 
 }  // namespace
 
+// Plain hyphen-minus and parentheses: every face has them, and S_(k-1) reads one way only.
 std::vector<std::string> PassTableHeader() {
-  return {"Проход k", "Шаг h", "Слагаемых", "Сумма S_k", "Изменение S_k − S_k−1", "Итог"};
+  return {"Проход k",       "Шаг h", "Слагаемых", "Сумма S_k", "Изменение S_k - S_(k-1)",
+          "Ошибка S_k - I", "Итог"};
+}
+
+std::string PassError(const TPassRecord& record, int row, std::string_view separator) {
+  if (std::isnan(record.exact)) return {};
+  return FormatShortest(record.rows.at(static_cast<std::size_t>(row)).sum - record.exact,
+                        separator);
 }
 
 std::vector<std::string> PassTableCells(const TPassRecord& record, int row,
@@ -22,6 +31,7 @@ std::vector<std::string> PassTableCells(const TPassRecord& record, int row,
           std::to_string(pass.terms),
           FormatShortest(pass.sum, separator),
           FormatShortest(pass.change, separator),
+          PassError(record, row, separator),
           row == record.MarkedRow() ? kMark : ""};
 }
 
@@ -52,20 +62,31 @@ std::string PassRunStatus(const TPassRecord& record, std::string_view separator)
   const std::string run = IntegrandName(record.f) + " от " +
                           FormatShortest(record.lower, separator) + " до " +
                           FormatShortest(record.upper, separator) + ", точность " +
-                          FormatShortest(record.accuracy, separator) + ": ";
+                          FormatShortest(record.accuracy, separator) + ":\n";
   const std::string passes = std::to_string(record.rows.size());
+  std::string outcome;
   switch (record.end) {
     case TRunEnd::Running:
-      return run + "идёт проход " + std::to_string(record.rows.size() + 1) + "…";
+      outcome = "идёт проход " + std::to_string(record.rows.size() + 1) + "…";
+      break;
     case TRunEnd::Converged:
-      return run + "на проходе " + passes + " изменение меньше точности, результат " +
-             FormatShortest(record.rows.back().sum, separator) + ".";
+      outcome = "на проходе " + passes + " изменение меньше точности,\nрезультат " +
+                FormatShortest(record.rows.back().sum, separator) + ".";
+      break;
     case TRunEnd::Cancelled:
-      return run + (record.rows.empty() ? "вычисление отменено."
-                                        : "вычисление отменено после прохода " + passes + ".");
+      outcome = record.rows.empty() ? "вычисление отменено."
+                                    : "вычисление отменено после прохода " + passes + ".";
+      break;
     case TRunEnd::Failed:
     case TRunEnd::None:
+      outcome = record.message;
       break;
   }
-  return run + record.message;
+  // The integral itself and how far the last sum is from it: the accuracy bounds only the
+  // change between passes.
+  if (record.rows.empty() || std::isnan(record.exact)) return run + outcome;
+  const int last = static_cast<int>(record.rows.size()) - 1;
+  return run + outcome + "\nинтеграл I = " + FormatShortest(record.exact, separator) +
+         ", ошибка S_" + std::to_string(record.rows.back().pass) + " - I = " +
+         PassError(record, last, separator) + ".";
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/Clipboard.h"
 #include "widgets/FormatSettings.h"
+#include "window/PassLayout.h"
 #include "window/PassPlots.h"
 #include "window/PassTable.h"
 #include "window/Unit2Layout.h"
@@ -17,11 +18,35 @@ TForm2::TForm2(TForm& owner, const TPassLog& passes) : TForm(owner), passes_(pas
   RegisterHandler("PaintBox2Paint", &TForm2::PaintBox2Paint);
   RegisterHandler("Button1Click", &TForm2::Button1Click);
   LoadLayout(kUnit2Layout);
+  SetMinimumClientSize(LeastPassesSize(Scale()));
+  SetClosesOnEscape(true);
+  OnResize = [this](TSize client) { LayOut(client); };
   ListView1->SetColumns(PassTableHeader());
+  ListView1->SetAccessibleName("Проходы");
+  // Each plot's menu copies it as drawn, for a report.
+  for (TPaintBox* box : {PaintBox1, PaintBox2}) {
+    auto menu = std::make_unique<TPopupMenu>(*this);
+    menu->Add("Копировать рисунок", "", [box](TObject*) { box->CopyPicture(); });
+    menu->AttachTo(*box);
+    plotMenus_.push_back(std::move(menu));
+  }
   PaintBox1->SetAccessibleName("Прямоугольники прохода");
   PaintBox2->SetAccessibleName("Изменение сумм по проходам");
   version_ = passes_.Version() + 1;  // shows the record as it is at the first look
   Refresh();
+}
+
+void TForm2::LayOut(TSize client) {
+  const TPassLayout layout = LayOutPasses(client, Scale());
+  const auto place = [](TControl& control, const TRect& r) {
+    control.SetBounds(r.left, r.top, r.width, r.height);
+  };
+  place(*Label1, layout.status);
+  Label1->SetCaption(Label1->Caption());  // the label takes its text's size again
+  place(*ListView1, layout.table);
+  place(*PaintBox1, layout.rectangles);
+  place(*PaintBox2, layout.changes);
+  place(*Button1, layout.copy);
 }
 
 void TForm2::Refresh() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "integration/PassLog.h"
 #include "widgets/TButton.h"
@@ -8,6 +10,7 @@
 #include "widgets/TLabel.h"
 #include "widgets/TListView.h"
 #include "widgets/TPaintBox.h"
+#include "widgets/TPopupMenu.h"
 
 // The window "Ход вычисления": the passes of the last computation as a table and two plots.
 // It reads the record the calculator keeps and follows every later computation.
@@ -33,7 +36,10 @@ class TForm2 : public TForm {
 
  private:
   void ShowChosen();
+  // Places the controls for a client area of `client`: see LayOutPasses.
+  void LayOut(TSize client);
 
+  std::vector<std::unique_ptr<TPopupMenu>> plotMenus_;  // "Копировать рисунок"
   const TPassLog& passes_;
   TPassRecord record_;
   std::uint64_t version_ = 0;

@@ -20,6 +20,7 @@ class RecordingCanvas : public TCanvas {
     TColor brush;
     bool clipped;
     TRectF clip;
+    TAlign horizontal = TAlign::Start, vertical = TAlign::Start;  // a text's
   };
 
   RecordingCanvas(double width, double height, double dpi = 96)
@@ -63,12 +64,17 @@ class RecordingCanvas : public TCanvas {
   }
   void Text(TPointF at, std::string_view text, TAlign horizontal, TAlign vertical) override {
     Add(Kind::Text, {at}, std::string(text));
+    calls.back().horizontal = horizontal, calls.back().vertical = vertical;
     if (inner_) inner_->Text(at, text, horizontal, vertical);
   }
+  // Without an inner canvas, a face of 6 × 13 pixels a character at 96 dpi.
   double TextWidth(std::string_view text) override {
-    return inner_ ? inner_->TextWidth(text) : 6.0 * text.size();
+    if (inner_) return inner_->TextWidth(text);
+    double characters = 0;
+    for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return 6.0 * characters * dpi_ / 96;
   }
-  double TextHeight() override { return inner_ ? inner_->TextHeight() : 13.0; }
+  double TextHeight() override { return inner_ ? inner_->TextHeight() : 13.0 * dpi_ / 96; }
   void SetClip(const TRectF& rect) override {
     clip_ = rect, clipped_ = true;
     if (inner_) inner_->SetClip(rect);
@@ -79,6 +85,17 @@ class RecordingCanvas : public TCanvas {
   }
 
   std::vector<Call> calls;
+
+  // The box a text call covers, by this canvas's measures.
+  TRectF TextBox(const Call& text) {
+    const double w = TextWidth(text.text), h = TextHeight();
+    const auto start = [](double at, TAlign align, double size) {
+      return align == TAlign::Start ? at : align == TAlign::Center ? at - size / 2 : at - size;
+    };
+    const double left = start(text.points[0].x, text.horizontal, w);
+    const double top = start(text.points[0].y, text.vertical, h);
+    return {left, top, left + w, top + h};
+  }
 
   // The calls of one kind made with a filled brush of `brush`.
   std::vector<Call> Filled(Kind kind, TColor brush) const {

@@ -229,23 +229,101 @@ TEST(Placement, AWindowThatDoesNotFitMovesJustEnough) {
   }
 }
 
-// A window beside another: on its right where the screen has room, else on its left, never off
-// the screen's edges.
-TEST(Placement, BesideAnotherWindow) {
-  const TRect area{0, 0, 1920, 1040};
+// A window beside another covers none of it wherever a free part of the screen holds its
+// minimum size: the largest such part, at most the wanted size; where none does, it covers the
+// other but still lies wholly on the screen. Screens of 1280 × 1024 and 1920 × 1080 at 96 and
+// 192 dpi (every length doubled), the other window where it was designed to be and moved.
+TEST(Placement, BesideAnotherWindowCoveringNoneOfIt) {
+  const TRect small{0, 0, 1280, 1024}, wide{0, 0, 1920, 1080}, panel{0, 0, 1280, 994};
+  const TSize least{368, 550}, wanted{1000, 760};
+  const TSize least2{2 * 368, 2 * 550}, wanted2{2000, 1520};
   const struct {
     const char* what;
-    TRect owner;
-    int width, height;
-    TRect placed;
+    TRect area, owner;
+    TSize least, wanted;
+    TBesidePlace placed;
   } rows[] = {
-      {"room on the right", {100, 200, 700, 480}, 1000, 600, {808, 200, 1000, 600}},
-      {"room on the left only", {1000, 200, 700, 480}, 900, 600, {92, 200, 900, 600}},
-      {"room on neither side", {500, 200, 700, 480}, 1000, 600, {0, 200, 1000, 600}},
-      {"too low: raised", {100, 700, 700, 480}, 1000, 600, {808, 440, 1000, 600}},
+      {"1280: on the right, narrower",
+       small,
+       {177, 261, 696, 480},
+       least,
+       wanted,
+       {{881, 261, 399, 760}, false}},
+      {"1280 above a task bar: raised",
+       panel,
+       {177, 261, 696, 480},
+       least,
+       wanted,
+       {{881, 234, 399, 760}, false}},
+      {"1920: on the right, whole",
+       wide,
+       {177, 261, 696, 480},
+       least,
+       wanted,
+       {{881, 261, 1000, 760}, false}},
+      {"calculator moved right: on its left",
+       small,
+       {584, 100, 696, 480},
+       least,
+       wanted,
+       {{0, 100, 576, 760}, false}},
+      {"calculator in the bottom left corner",
+       small,
+       {0, 544, 696, 480},
+       least,
+       wanted,
+       {{704, 264, 576, 760}, false}},
+      {"calculator at the top, wide and low: below it",
+       small,
+       {0, 0, 1280, 300},
+       least,
+       wanted,
+       {{0, 308, 1000, 716}, false}},
+      {"1280 at 192 dpi: no room, the whole screen",
+       small,
+       {0, 64, 1392, 960},
+       least2,
+       wanted2,
+       {{0, 0, 1280, 1024}, true}},
+      {"1920 at 192 dpi: no room, the whole screen",
+       wide,
+       {177, 120, 1392, 960},
+       least2,
+       wanted2,
+       {{0, 0, 1920, 1080}, true}},
+      {"1920 at 192 dpi, calculator at the left edge",
+       wide,
+       {0, 60, 1392, 960},
+       {500, 700},
+       wanted2,
+       {{1400, 0, 520, 1080}, false}},
   };
-  for (const auto& row : rows)
-    EXPECT_EQ(PlaceBeside(row.owner, row.width, row.height, area), row.placed) << row.what;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const TBesidePlace placed = PlaceBeside(row.owner, row.least, row.wanted, row.area);
+    const TRect& r = placed.rect;
+    EXPECT_EQ(placed, row.placed) << r.left << ", " << r.top << ", " << r.width << " x "
+                                  << r.height;
+    EXPECT_TRUE(r.left >= row.area.left && r.top >= row.area.top &&
+                r.left + r.width <= row.area.left + row.area.width &&
+                r.top + r.height <= row.area.top + row.area.height)
+        << "off the screen";
+    const TRect& o = row.owner;
+    const bool overlaps = r.left < o.left + o.width && o.left < r.left + r.width &&
+                          r.top < o.top + o.height && o.top < r.top + r.height;
+    EXPECT_EQ(overlaps, placed.covers);
+  }
+}
+
+// A table's columns in its width: all whole where they fit; otherwise the first and last whole
+// and the widest of the others cut alike.
+TEST(Placement, ColumnsShareTheTablesWidth) {
+  const std::vector<int> wanted{40, 90, 60, 120, 150, 70};
+  EXPECT_EQ(FitColumnWidths(wanted, 600), wanted);
+  EXPECT_EQ(FitColumnWidths(wanted, 530), wanted);
+  EXPECT_EQ(FitColumnWidths(wanted, 400), (std::vector<int>{40, 76, 60, 76, 76, 70}));
+  EXPECT_EQ(FitColumnWidths(wanted, 350), (std::vector<int>{40, 60, 60, 60, 60, 70}));
+  EXPECT_EQ(FitColumnWidths(wanted, 100), (std::vector<int>{16, 16, 16, 16, 16, 16}));
 }
 
 // While background work goes on: the window's update every 100 ms, the progress dialog from

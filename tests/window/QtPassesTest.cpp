@@ -77,7 +77,7 @@ class PassesWindow : public testing::Test {
 
   static std::vector<std::string> Row(TForm2& passes, int row) {
     std::vector<std::string> cells;
-    for (int column = 0; column < 6; ++column) cells.push_back(passes.ListView1->Cell(row, column));
+    for (int column = 0; column < 7; ++column) cells.push_back(passes.ListView1->Cell(row, column));
     return cells;
   }
 
@@ -103,13 +103,14 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
   for (int row = 0; row < 8; ++row) {
     EXPECT_EQ(table.Cell(row, 3), sums[row]) << row;
     EXPECT_EQ(table.RowStressed(row), row == 7) << row;
-    EXPECT_EQ(table.Cell(row, 5), row == 7 ? "результат" : "") << row;
+    EXPECT_EQ(table.Cell(row, 6), row == 7 ? "результат" : "") << row;
   }
   EXPECT_EQ(Row(*passes, 2),
-            (std::vector<std::string>{"3", "0.125", "7", "1.203125", "0.265625", ""}));
+            (std::vector<std::string>{"3", "0.125", "7", "1.203125", "0.265625", "-0.296875", ""}));
   EXPECT_EQ(passes->Label1->Caption(),
-            "f(x)=x от 1 до 2, точность 0.01: на проходе 8 изменение меньше точности, результат "
-            "1.4902496337890625.");
+            "f(x)=x от 1 до 2, точность 0.01:\nна проходе 8 изменение меньше точности,\nрезультат "
+            "1.4902496337890625.\nинтеграл I = 1.5, ошибка S_8 - I = "
+            "-0.0097503662109375.");
   EXPECT_EQ(passes->ChosenRow(), 7);
 
   // Picking pass 3 with the mouse draws its rectangles and says so to screen readers.
@@ -126,8 +127,21 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
 
   QTest::mouseClick(QtWidget(*passes->Button1), Qt::LeftButton);
   EXPECT_EQ(ClipboardText(), PassTableText(form->Passes.Snapshot(), "."));
+  // Each plot's menu copies it, as drawn, as a picture.
+  for (TPaintBox* box : {passes->PaintBox1, passes->PaintBox2}) {
+    QMenu* plotMenu = ContextMenu(QtWidget(*box));
+    ASSERT_NE(plotMenu, nullptr);
+    ASSERT_EQ(plotMenu->actions().size(), 1);
+    QAction* copy = plotMenu->actions()[0];
+    EXPECT_EQ(copy->text().toStdString(), "Копировать рисунок");
+    plotMenu->close();
+    copy->trigger();
+    const QSize size = QtWidget(*box)->size();
+    EXPECT_EQ(ClipboardPictureSize(), (TSize{size.width(), size.height()}));
+  }
+  QTest::mouseClick(QtWidget(*passes->Button1), Qt::LeftButton);
   EXPECT_EQ(ClipboardText().substr(0, ClipboardText().find('\n')),
-            "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k − S_k−1\tИтог");
+            "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k - S_(k-1)\tОшибка S_k - I\tИтог");
   EXPECT_TRUE(log.dialogs.empty());
 }
 
@@ -174,7 +188,7 @@ TEST_F(PassesWindow, FollowsLaterComputations) {
   ASSERT_EQ(log.dialogs.size(), 1u);
   EXPECT_EQ(passes->ListView1->RowCount(), 0);
   EXPECT_EQ(passes->Label1->Caption(),
-            "f(x)=cos(x) от 1 до 1, точность 0.001: Invalid floating point operation");
+            "f(x)=cos(x) от 1 до 1, точность 0.001:\nInvalid floating point operation");
   EXPECT_EQ(passes->ChosenRow(), -1);
 }
 
@@ -251,6 +265,39 @@ TEST(PassPlotsOnQt, RectanglesAndTheEmptyLastSubintervalInPixels) {
     EXPECT_EQ(image.pixel(gapLeft + width / 2, y), background) << y;
 }
 
+// Passes of 127 and 255 rectangles, a pixel or two wide each: their fill shows, not outlines
+// that would cover it.
+TEST(PassPlotsOnQt, NarrowRectanglesShowTheirFill) {
+  TPassLog log;
+  LoggedRectangleIntegral(log, IntegrandCos, 0, 1, 1e-7);
+  const TPassRecord record = log.Snapshot();
+  QPalette palette;
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
+  palette.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+  for (int row : {6, 7}) {
+    SCOPED_TRACE(record.rows[row].terms);
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TQtCanvas qt(painter, image.size(), 96, palette);
+    RecordingCanvas canvas(qt);
+    DrawRectangles(canvas, record, row, ".");
+    painter.end();
+    image.save(QString("passes-rectangles-%1.png").arg(record.rows[row].terms));
+    const auto rects = canvas.Filled(RecordingCanvas::Kind::Rectangle, TColor::Highlight);
+    ASSERT_EQ(static_cast<std::int64_t>(rects.size()), record.rows[row].terms);
+    // Halfway up the lowest rectangle, across all of them.
+    const double axis = rects.back().points[1].y;
+    const int y = static_cast<int>((axis + rects.back().points[0].y) / 2);
+    int fill = 0, all = 0;
+    for (int x = static_cast<int>(rects.front().points[0].x) + 1;
+         x < static_cast<int>(rects.back().points[1].x) - 1; ++x, ++all)
+      fill += image.pixel(x, y) == QColor(0, 0, 200).rgb();
+    EXPECT_GT(fill, all * 9 / 10) << fill << " of " << all;
+  }
+}
+
 TEST(PassesWindowLoop, ExitClosesThePassesWindowWithTheProgram) {
   DialogLog log;
   int argc = 1;
@@ -276,19 +323,60 @@ TEST(PassesWindowLoop, ExitClosesThePassesWindowWithTheProgram) {
 
 namespace {
 
-// Resized, the table grows downwards, the plots fill the rest and the button keeps to the
-// bottom edge.
-TEST_F(PassesWindow, ControlsFollowTheWindowsEdgesWhenResized) {
+// At any scale, every part of it lies on the screen's available area, and the whole screen is
+// saved for people to look at (run at double scale too).
+TEST_F(PassesWindow, WhollyOnTheScreenAtAnyScale) {
+  Compute("0", "1", "0.001", 1);
   TForm2* passes = OpenFromTheResultField();
   ASSERT_NE(passes, nullptr);
+  QWidget* window = QtWidget(*passes);
+  const QRect area = window->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(window->frameGeometry()));
+  for (TControl* control :
+       {static_cast<TControl*>(passes->ListView1), static_cast<TControl*>(passes->PaintBox1),
+        static_cast<TControl*>(passes->PaintBox2), static_cast<TControl*>(passes->Button1)}) {
+    const QRect place = QtWidget(*control)->geometry();
+    EXPECT_TRUE(window->rect().contains(place)) << control->Name();
+  }
+  const double scale = window->devicePixelRatio();
+  EXPECT_TRUE(
+      window->screen()->grabWindow(0).save(QString("passes-beside-calculator-x%1.png").arg(scale)));
+}
+
+// Opened beside the calculator on a 1280 × 1024 screen: covering none of it, wholly on the
+// screen, an ordinary window of its own, stacked for the narrow room with the marker column in
+// view; made wide, side by side; Esc closes it.
+TEST_F(PassesWindow, BesideTheCalculatorAndLaidOutForItsSize) {
+  Compute("0", "1", "0.001", 1);
+  TForm2* passes = OpenFromTheResultField();
+  ASSERT_NE(passes, nullptr);
+  QWidget* window = QtWidget(*passes);
+  const QRect calculator = QtWidget(*form)->frameGeometry();
+  EXPECT_FALSE(window->frameGeometry().intersects(calculator))
+      << window->frameGeometry().x() << ", " << window->frameGeometry().width();
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+  EXPECT_EQ(window->parentWidget(), nullptr) << "a window with a parent stays in front of it";
   const auto place = [](TControl* control) { return QtWidget(*control)->geometry(); };
-  const QRect table = place(passes->ListView1), plot = place(passes->PaintBox1),
-              changes = place(passes->PaintBox2), button = place(passes->Button1);
-  QtWidget(*passes)->resize(QtWidget(*passes)->size() + QSize(200, 100));
-  EXPECT_EQ(place(passes->ListView1), table.adjusted(0, 0, 0, 100));
-  EXPECT_EQ(place(passes->PaintBox1), plot.adjusted(0, 0, 200, 100));
-  EXPECT_EQ(place(passes->PaintBox2), changes.adjusted(0, 100, 200, 100));
-  EXPECT_EQ(place(passes->Button1), button.translated(0, 100));
+  QTableWidget* view = QtWidget(*passes->ListView1);
+  EXPECT_EQ(view->accessibleName().toStdString(), "Проходы");
+  const auto markerInView = [view] {
+    return view->columnViewportPosition(6) + view->columnWidth(6) <= view->viewport()->width();
+  };
+  EXPECT_LE(place(passes->ListView1).bottom(), place(passes->PaintBox1).top());
+  EXPECT_LE(place(passes->PaintBox1).bottom(), place(passes->PaintBox2).top());
+  EXPECT_TRUE(markerInView());
+  SaveScreenshot(window, "passes-window-narrow");
+
+  window->resize(1000, 700);
+  EXPECT_LE(place(passes->ListView1).right(), place(passes->PaintBox1).left());
+  EXPECT_LE(place(passes->PaintBox1).bottom(), place(passes->PaintBox2).top());
+  EXPECT_LE(place(passes->Button1).bottom(), 700);
+  EXPECT_TRUE(markerInView());
+  EXPECT_GE(window->minimumWidth(), 300);
+
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_FALSE(passes->Visible());
+  EXPECT_TRUE(form->Visible());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/DialogLog.h"
 #include "support/GuiDriver.h"
 #include "support/RecordingCanvas.h"
+#include "widgets/Clipboard.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/win32/GdiCanvas.h"
 #include "widgets/win32/Win32.h"
@@ -69,7 +70,29 @@ TEST_F(Win32Passes, FollowsLaterComputationsAndClosesAlone) {
   EXPECT_EQ(form->PassesForm(), passes);
   EXPECT_EQ(passes->ListView1->RowCount(), 0);
   EXPECT_EQ(passes->Label1->Caption(),
-            "f(x)=cos(x) от 1 до 1, точность 0.001: Invalid floating point operation");
+            "f(x)=cos(x) от 1 до 1, точность 0.001:\nInvalid floating point operation");
+}
+
+// Opened after a computation: wholly on the screen's work area, and beside the calculator,
+// covering none of it, where the screen has room (at 96 dpi on 1280 × 1024); the whole screen
+// is saved for people to look at.
+TEST_F(Win32Passes, BesideTheCalculatorWhollyOnTheScreen) {
+  Compute("0", "1", "0.001", 1);
+  PressShortCut(*form->Edit1);
+  TForm2* passes = form->PassesForm();
+  ASSERT_NE(passes, nullptr);
+  gui::Wait(200);
+  RECT window, calculator, overlap;
+  GetWindowRect(Hwnd(*passes), &window);
+  GetWindowRect(Hwnd(*form), &calculator);
+  const RECT work = WorkAreaOf(Hwnd(*passes));
+  EXPECT_TRUE(window.left >= work.left && window.top >= work.top && window.right <= work.right &&
+              window.bottom <= work.bottom);
+  if (DpiOf(Hwnd(*form)) == 96 && work.right - work.left >= 1280)
+    EXPECT_FALSE(IntersectRect(&overlap, &window, &calculator));
+  EXPECT_TRUE(passes->ListView1->RowStressed(8));
+  gui::SaveScreenshot(
+      *passes, "win32-passes-beside-calculator-" + std::to_string(DpiOf(Hwnd(*form))) + "dpi");
 }
 
 // The plots drawn by GDI into a bitmap: inside a rectangle the highlight colour, above its top
@@ -107,6 +130,89 @@ TEST(Win32PassPlots, RectanglesAndTheEmptyLastSubintervalInPixels) {
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
+}
+
+// Passes of 127 and 255 rectangles drawn by GDI: their fill shows, not their outlines.
+TEST(Win32PassPlots, NarrowRectanglesShowTheirFill) {
+  TPassLog log;
+  LoggedRectangleIntegral(log, IntegrandCos, 0, 1, 1e-7);
+  const TPassRecord record = log.Snapshot();
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  for (int row : {6, 7}) {
+    SCOPED_TRACE(record.rows[row].terms);
+    std::vector<RecordingCanvas::Call> rects;
+    {
+      TGdiCanvas gdi(dc, SIZE{400, 300}, 96, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+      RecordingCanvas canvas(gdi);
+      DrawRectangles(canvas, record, row, ".");
+      rects = canvas.Filled(RecordingCanvas::Kind::Rectangle, TColor::Highlight);
+    }
+    ASSERT_EQ(static_cast<std::int64_t>(rects.size()), record.rows[row].terms);
+    const double axis = rects.back().points[1].y;
+    const int y = static_cast<int>((axis + rects.back().points[0].y) / 2);
+    int fill = 0, all = 0;
+    for (int x = static_cast<int>(rects.front().points[0].x) + 1;
+         x < static_cast<int>(rects.back().points[1].x) - 1; ++x, ++all)
+      fill += GetPixel(dc, x, y) == GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_GT(fill, all * 9 / 10) << fill << " of " << all;
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+// Esc closes the window; the table has a name for screen readers; a shorter status leaves no
+// trace of the longer one before it.
+TEST_F(Win32Passes, EscClosesTheTableIsNamedTheStatusRepaintsWhole) {
+  PressShortCut(*form->Edit1);
+  TForm2* passes = form->PassesForm();
+  ASSERT_NE(passes, nullptr);
+  EXPECT_EQ(WindowText(Hwnd(*passes->ListView1)), "Проходы");
+  EXPECT_EQ(GetWindow(Hwnd(*passes), GW_OWNER), nullptr) << "kept in front of the calculator";
+  // A shorter status, with everything painted before it.
+  TLabel& status = *passes->Label1;
+  status.SetCaption("f(x)=cos(x) от 0 до 1, точность 0.001:\nЗаданная точность недостижима");
+  RECT before;
+  GetWindowRect(Hwnd(status), &before);
+  UpdateWindow(Hwnd(*passes));
+  ValidateRect(Hwnd(*passes), nullptr);
+  status.SetCaption("f(x)=x от 1 до 1, точность 0.001:\nошибка");
+  RECT after;
+  GetWindowRect(Hwnd(status), &after);
+  EXPECT_LT(after.right - after.left, before.right - before.left);
+  // Where the longer text stood, the form's background waits to be painted again.
+  RECT stale{after.right, before.top, before.right, before.bottom};
+  MapWindowPoints(nullptr, Hwnd(*passes), reinterpret_cast<POINT*>(&stale), 2);
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(Hwnd(*passes), &update, FALSE));
+  EXPECT_LE(update.left, stale.left);
+  EXPECT_GE(update.right, stale.right);
+  EXPECT_LE(update.top, stale.top);
+  EXPECT_GE(update.bottom, stale.bottom);
+  // A longer one: the label repaints whole, not only where its old text ended.
+  UpdateWindow(Hwnd(*passes));
+  status.SetCaption("f(x)=cos(x) от 0 до 1, точность 0.001:\nЗаданная точность недостижима");
+  RECT label{}, labelUpdate{};
+  GetClientRect(Hwnd(status), &label);
+  ASSERT_TRUE(GetUpdateRect(Hwnd(status), &labelUpdate, FALSE));
+  EXPECT_TRUE(EqualRect(&label, &labelUpdate));
+  gui::Wait(20);
+
+  // A plot's picture, as drawn, on the clipboard.
+  passes->PaintBox2->CopyPicture();
+  RECT plot;
+  GetClientRect(Hwnd(*passes->PaintBox2), &plot);
+  EXPECT_EQ(ClipboardPictureSize(), (TSize{plot.right, plot.bottom}));
+
+  SetFocus(Hwnd(*passes->ListView1));
+  MSG escape{Hwnd(*passes->ListView1), WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+  EXPECT_TRUE(PreTranslate(escape));
+  EXPECT_FALSE(passes->Visible());
+  EXPECT_TRUE(gui::Visible(*form));
 }
 
 }  // namespace

@@ -267,8 +267,9 @@ TEST(Win32Dialog, AtLeastAsWideAsItsCaption) {
   EXPECT_GT(width, caption.cx);
 }
 
-// The window of the passes on Win32: its shortcut from any field, a window that belongs to the
-// calculator, the system's list view with the passes, a pass picked, the table copied.
+// The window of the passes on Win32: its shortcut from any field, an ordinary window of its own
+// (kept in front of none), the system's list view with the passes, a pass picked, the table
+// copied.
 TEST_F(Win32Window, ThePassesWindowFromItsShortcut) {
   SetDecimalSeparator(".");
   gui::Type(*form->Edit1, "1");
@@ -292,7 +293,7 @@ TEST_F(Win32Window, ThePassesWindowFromItsShortcut) {
   TForm2* passes = form->PassesForm();
   ASSERT_NE(passes, nullptr);
   EXPECT_TRUE(passes->Visible());
-  EXPECT_EQ(GetWindow(Hwnd(*passes), GW_OWNER), Hwnd(*form));
+  EXPECT_EQ(GetWindow(Hwnd(*passes), GW_OWNER), nullptr);
 
   TListView& table = *passes->ListView1;
   ASSERT_EQ(table.RowCount(), 8);
@@ -308,7 +309,7 @@ TEST_F(Win32Window, ThePassesWindowFromItsShortcut) {
   gui::Click(*passes->Button1);
   const std::string copied = ClipboardText();
   EXPECT_EQ(copied.substr(0, copied.find('\n')),
-            "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k − S_k−1\tИтог");
+            "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k - S_(k-1)\tОшибка S_k - I\tИтог");
   // Closing it ends nothing.
   passes->Close();
   EXPECT_FALSE(passes->Visible());

@@ -140,7 +140,10 @@ TEST(PassPlots, ChangesOnALogScaleWithTheAccuracyLine) {
   std::vector<TPointF> markers;
   std::size_t chosen = 99;
   for (const auto& call : canvas.calls) {
-    if (call.kind != Kind::Rectangle || !call.filled || call.brush == TColor::Window) continue;
+    // The legend's sample is drawn outside the plot's clip.
+    if (call.kind != Kind::Rectangle || !call.filled || call.brush == TColor::Window ||
+        !call.clipped)
+      continue;
     if (call.brush == TColor::Highlight) chosen = markers.size();
     markers.push_back(
         {(call.points[0].x + call.points[1].x) / 2, (call.points[0].y + call.points[1].y) / 2});
@@ -166,13 +169,34 @@ TEST(PassPlots, ChangesOnALogScaleWithTheAccuracyLine) {
   }
   EXPECT_TRUE(accuracyLine);
 
-  RecordingCanvas zero(400, 300);
-  DrawConvergence(zero, Computed(IntegrandSin, 0, 1, 0.01), 0);  // one pass, change 0
-  ExpectAllFinite(zero);
-  const auto hollow = std::count_if(zero.calls.begin(), zero.calls.end(), [](const auto& call) {
-    return call.kind == Kind::Rectangle && !call.filled;
-  });
-  EXPECT_EQ(hollow, 1);
+  // A change of 0 (x from 0: the first sum is 0) on a line of its own, labelled "0", well
+  // below the lowest decade and the accuracy line: never read as a change equal to the
+  // accuracy, however round the accuracy is.
+  for (double accuracy : {0.01, 0.001, 0.003}) {
+    SCOPED_TRACE(accuracy);
+    RecordingCanvas zero(400, 300);
+    const TPassRecord fromZero = Computed(IntegrandX, 0, 1, accuracy);
+    ASSERT_EQ(fromZero.rows[0].change, 0.0);
+    DrawConvergence(zero, fromZero, 1);
+    ExpectAllFinite(zero);
+    std::vector<double> hollow, decades;
+    double accuracyY = NAN, zeroLabel = NAN;
+    for (const auto& call : zero.calls) {
+      if (call.kind == Kind::Rectangle && !call.filled)
+        hollow.push_back((call.points[0].y + call.points[1].y) / 2);
+      if (call.kind == Kind::Line && call.penStyle == TPenStyle::Dash) accuracyY = call.points[0].y;
+      if (call.kind == Kind::Line && call.pen == TColor::GrayText)
+        decades.push_back(call.points[0].y);
+      if (call.kind == Kind::Text && call.text == "0") zeroLabel = call.points[0].y;
+    }
+    ASSERT_EQ(hollow.size(), 1u);
+    EXPECT_EQ(hollow[0], zeroLabel);
+    ASSERT_FALSE(decades.empty());
+    const double lowestDecade = *std::max_element(decades.begin(), decades.end());
+    EXPECT_GT(accuracyY, 0);
+    EXPECT_LT(accuracyY, lowestDecade) << "the accuracy sits on the bottom edge";
+    EXPECT_GT(hollow[0], lowestDecade + zero.TextHeight()) << "no room between 0 and the scale";
+  }
 }
 
 TEST(PassPlots, DescriptionsNameWhatIsPlottedAndTheChosenPass) {
@@ -181,8 +205,8 @@ TEST(PassPlots, DescriptionsNameWhatIsPlottedAndTheChosenPass) {
             "График f(x)=x от 1 до 2 и прямоугольники прохода 3: 7 шириной 0,125; последний "
             "отрезок, от 1,875 до 2, в сумму не входит и пуст.");
   EXPECT_EQ(ConvergenceDescription(record, 2, ","),
-            "График изменения сумм |S_k − S_k−1| по проходам 1–8 в логарифмическом масштабе, с "
-            "линией точности 0,01; выбран проход 3.");
+            "График изменения сумм |S_k - S_(k-1)| по проходам 1–8 в логарифмическом масштабе, с "
+            "линией точности 0,01 и ошибкой |S_k - I| против интеграла I = 1,5; выбран проход 3.");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 
+#include "widgets/Placement.h"
 #include "widgets/qt/QtText.h"
 
 void SetClipboardText(std::string_view text) {
@@ -11,4 +13,9 @@ void SetClipboardText(std::string_view text) {
 
 std::string ClipboardText() {
   return QGuiApplication::clipboard()->text().toStdString();
+}
+
+TSize ClipboardPictureSize() {
+  const QImage image = QGuiApplication::clipboard()->image();
+  return {image.width(), image.height()};
 }

@@ -1,10 +1,13 @@
 #include "widgets/TForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 #include "widgets/FormatSettings.h"
@@ -14,6 +17,13 @@
 #include "widgets/qt/QtHandles.h"
 #include "widgets/qt/QtText.h"
 
+namespace {
+
+// On a window that belongs to another: that window's widget.
+constexpr const char* kOwner = "integral.owner";
+
+}  // namespace
+
 class TForm::TNativeForm : public QWidget {
  public:
   explicit TNativeForm(TForm& form) : form_(form) {}
@@ -21,7 +31,11 @@ class TForm::TNativeForm : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override {
     QWidget::closeEvent(event);
-    if (event->isAccepted()) CallEvent([this](TObject*) { Run(form_.OnClosed); }, &form_);
+    if (!event->isAccepted()) return;
+    // The windows that belong to this one go with it.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != this && widget->property(kOwner).value<QObject*>() == this) widget->close();
+    CallEvent([this](TObject*) { Run(form_.OnClosed); }, &form_);
   }
 
   void changeEvent(QEvent* event) override {
@@ -60,13 +74,16 @@ class TForm::TNativeForm : public QWidget {
   }
 
   TForm& form_;
+
+ public:
   bool frameFitted_ = false;
 };
 
 TForm::TForm() : native_(std::make_unique<TNativeForm>(*this)) {}
 
+// No parent widget: a window with one is kept in front of it by the window manager.
 TForm::TForm(TForm& owner) : TForm() {
-  native_->setParent(owner.native_.get(), Qt::Window);
+  native_->setProperty(kOwner, QVariant::fromValue<QObject*>(owner.native_.get()));
   native_->setAttribute(Qt::WA_QuitOnClose, false);  // see RunInBackground
 }
 
@@ -109,10 +126,16 @@ void TForm::ShowBeside(const TForm& other) {
     const QRect beside = other.native_->frameGeometry();
     QScreen* screen = other.native_->screen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : beside;
-    const TRect placed =
-        PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()}, outerSize_.width,
-                    outerSize_.height, {area.x(), area.y(), area.width(), area.height()});
-    native_->move(placed.left, placed.top);
+    // This window's frame is known only once shown: the other's stands for it.
+    const QSize frame = beside.size() - other.native_->size();
+    const TBesidePlace placed =
+        PlaceBeside({beside.x(), beside.y(), beside.width(), beside.height()},
+                    {minimumClient_.width + frame.width(), minimumClient_.height + frame.height()},
+                    outerSize_, {area.x(), area.y(), area.width(), area.height()});
+    outerSize_ = {placed.rect.width, placed.rect.height};
+    native_->frameFitted_ = false;
+    native_->move(placed.rect.left, placed.rect.top);
+    native_->resize(outerSize_.width - frame.width(), outerSize_.height - frame.height());
     native_->show();
   }
   native_->raise();
@@ -125,6 +148,18 @@ bool TForm::Visible() const {
 
 void TForm::Close() {
   native_->close();
+}
+
+void TForm::SetMinimumClientSize(TSize client) {
+  minimumClient_ = client;
+  native_->setMinimumSize(client.width, client.height);
+}
+
+void TForm::SetClosesOnEscape(bool closes) {
+  closesOnEscape_ = closes;
+  if (!closes) return;
+  auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), native_.get());
+  QObject::connect(shortcut, &QShortcut::activated, native_.get(), [this] { Close(); });
 }
 
 double TForm::DesignScale(int left, int top, int designDpi) const {

@@ -2,8 +2,10 @@
 
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 
+#include "widgets/Placement.h"
 #include "widgets/qt/QtHandles.h"
 #include "widgets/qt/QtText.h"
 
@@ -11,6 +13,20 @@ namespace {
 
 QTableWidget* Table(const TListView& view) {
   return QtWidget(view);
+}
+
+// Each column as wide as its texts, then all of them cut to the room beside a vertical scroll
+// bar, which may come with the next rows.
+void FitColumns(QTableWidget* table) {
+  table->resizeColumnsToContents();
+  std::vector<int> wanted;
+  for (int column = 0; column < table->columnCount(); ++column)
+    wanted.push_back(table->columnWidth(column));
+  const int room = table->width() - 2 * table->frameWidth() -
+                   table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+  const std::vector<int> widths = FitColumnWidths(wanted, room);
+  for (int column = 0; column < table->columnCount(); ++column)
+    table->setColumnWidth(column, widths[column]);
 }
 
 }  // namespace
@@ -37,7 +53,7 @@ void TListView::SetColumns(const std::vector<std::string>& headers) {
   const QSignalBlocker quiet(table);
   table->setColumnCount(static_cast<int>(labels.size()));
   table->setHorizontalHeaderLabels(labels);
-  table->resizeColumnsToContents();
+  FitColumns(table);
 }
 
 std::vector<std::string> TListView::Columns() const {
@@ -74,7 +90,7 @@ void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stre
     font.setBold(stressed);
     item->setFont(font);
   }
-  table->resizeColumnsToContents();
+  FitColumns(table);
 }
 
 std::string TListView::Cell(int row, int column) const {
@@ -102,4 +118,13 @@ void TListView::SetItemIndex(int row) {
   }
   table->selectRow(row);
   table->scrollToItem(table->item(row, 0));
+}
+
+void TListView::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  FitColumns(Table(*this));
+}
+
+void TListView::SetAccessibleName(std::string_view name) {
+  Table(*this)->setAccessibleName(ToQString(name));
 }

@@ -1,5 +1,8 @@
 #include "widgets/TPaintBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPaintEvent>
 #include <QWidget>
 
@@ -29,6 +32,10 @@ TPaintBox::TPaintBox(std::string name, TForm& parent)
 
 void TPaintBox::Invalidate() {
   QtWidget(*this)->update();
+}
+
+void TPaintBox::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(QtWidget(*this)->grab().toImage());
 }
 
 void TPaintBox::SetAccessibleName(std::string_view name) {

@@ -1,5 +1,6 @@
 #include "widgets/Clipboard.h"
 
+#include "widgets/Placement.h"
 #include "widgets/win32/Win32.h"
 
 namespace {
@@ -12,6 +13,14 @@ HWND ClipboardOwner() {
 }
 
 }  // namespace
+
+bool SetClipboardBitmap(HBITMAP bitmap) {
+  if (!OpenClipboard(ClipboardOwner())) return false;
+  EmptyClipboard();
+  const bool taken = SetClipboardData(CF_BITMAP, bitmap) != nullptr;  // then the system's
+  CloseClipboard();
+  return taken;
+}
 
 void SetClipboardText(std::string_view text) {
   std::wstring wide;
@@ -43,4 +52,15 @@ std::string ClipboardText() {
   }
   CloseClipboard();
   return Narrow(wide);
+}
+
+TSize ClipboardPictureSize() {
+  if (!OpenClipboard(ClipboardOwner())) return {};
+  TSize size;
+  if (auto* bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))) {
+    BITMAP info{};
+    if (GetObjectW(bitmap, sizeof info, &info) != 0) size = {info.bmWidth, info.bmHeight};
+  }
+  CloseClipboard();
+  return size;
 }

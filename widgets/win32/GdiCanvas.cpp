@@ -60,6 +60,7 @@ void TGdiCanvas::Select(HGDIOBJ pen, HGDIOBJ brush) {
 
 void TGdiCanvas::SetPen(TColor color, double width, TPenStyle style) {
   penColor_ = ColorOf(color);
+  noPen_ = style == TPenStyle::None;
   LOGBRUSH fill{BS_SOLID, penColor_, 0};
   const DWORD dashes = style == TPenStyle::Dash ? PS_DASH : PS_SOLID;
   HPEN pen = style == TPenStyle::None
@@ -93,8 +94,12 @@ void TGdiCanvas::Polygon(const std::vector<TPointF>& points) {
   if (rounded.size() >= 3) ::Polygon(dc_, rounded.data(), static_cast<int>(rounded.size()));
 }
 
+// Without a pen GDI leaves out the last column and row: they are given back, so that a fill
+// covers what an outlined rectangle would and neighbours meet.
 void TGdiCanvas::Rectangle(const TRectF& rect) {
-  ::Rectangle(dc_, Round(rect.left), Round(rect.top), Round(rect.right), Round(rect.bottom));
+  const int grow = noPen_ ? 1 : 0;
+  ::Rectangle(dc_, Round(rect.left), Round(rect.top), Round(rect.right) + grow,
+              Round(rect.bottom) + grow);
 }
 
 void TGdiCanvas::Text(TPointF at, std::string_view text, TAlign horizontal, TAlign vertical) {

@@ -37,5 +37,6 @@ class TGdiCanvas : public TCanvas {
   int saved_;
   COLORREF penColor_;
   HPEN pen_ = nullptr;
+  bool noPen_ = false;  // GDI then fills a pixel less right and below
   HBRUSH brush_ = nullptr;
 };

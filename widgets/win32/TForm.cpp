@@ -14,16 +14,33 @@
 #include "widgets/TRadioGroup.h"
 #include "widgets/win32/Win32.h"
 
+namespace {
+
+// On a window that belongs to another: that window.
+constexpr const wchar_t* kOwnerProperty = L"integral.owner";
+
+// Closes the windows that belong to `owner`.
+BOOL CALLBACK CloseBelonging(HWND window, LPARAM owner) {
+  if (GetPropW(window, kOwnerProperty) == reinterpret_cast<HANDLE>(owner))
+    SendMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
+
 class TForm::TNativeForm {
  public:
-  // `owner`, when given, keeps this window in front of it and takes it along.
+  // Not a system owner: an owned window is kept in front of its owner and has no task-bar
+  // entry of its own. `owner` is only remembered, to close this window with it.
   TNativeForm(TForm& form, HWND owner) : owned(owner != nullptr), form_(form) {
     Register();
     window = CreateWindowExW(0, kClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                              GetModuleHandleW(nullptr), this);
+    if (owner != nullptr) SetPropW(window, kOwnerProperty, owner);
   }
   ~TNativeForm() {
+    if (window != nullptr) RemovePropW(window, kOwnerProperty);
     if (window != nullptr) DestroyWindow(window);
     if (font != nullptr) DeleteObject(font);
   }
@@ -95,9 +112,15 @@ class TForm::TNativeForm {
             CallEvent(button->OnClick, button);
           return true;
         }
+        // Esc, as the dialog manager reports it.
+        if (LOWORD(wParam) == IDCANCEL && lParam == 0 && form_.closesOnEscape_) {
+          SendMessageW(window, WM_CLOSE, 0, 0);
+          return true;
+        }
         return false;
       case WM_CLOSE:
         ShowWindow(window, SW_HIDE);
+        EnumThreadWindows(GetCurrentThreadId(), CloseBelonging, reinterpret_cast<LPARAM>(window));
         // Closing a window that belongs to another ends nothing.
         if (!owned) StopBackgroundWork();
         CallEvent(
@@ -118,6 +141,14 @@ class TForm::TNativeForm {
           if (focus != nullptr) SetFocus(focus);
         }
         return true;
+      case WM_GETMINMAXINFO: {
+        if (form_.minimumClient_ == TSize{}) return false;
+        RECT frame{0, 0, form_.minimumClient_.width, form_.minimumClient_.height};
+        AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, DpiOf(window));
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        limits.ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+        return true;
+      }
       case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) form_.ApplyAnchors({LOWORD(lParam), HIWORD(lParam)});
         return false;
@@ -152,6 +183,9 @@ class TForm::TNativeForm {
     const double ratio = static_cast<double>(newDpi) / dpi;
     dpi = newDpi;
     scale *= ratio;
+    form_.scale_ = scale;
+    form_.minimumClient_ = {static_cast<int>(std::lround(form_.minimumClient_.width * ratio)),
+                            static_cast<int>(std::lround(form_.minimumClient_.height * ratio))};
     SetFont(face_, std::max(1, static_cast<int>(std::lround(fontPixels * ratio))));
     for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
@@ -216,13 +250,18 @@ void TForm::ShowBeside(const TForm& other) {
     native_->placed = true;
     RECT beside;
     GetWindowRect(other.native_->window, &beside);
-    const RECT work = WorkAreaOf(other.native_->window);
-    const TRect place = PlaceBeside(
-        {beside.left, beside.top, beside.right - beside.left, beside.bottom - beside.top},
-        outerSize_.width, outerSize_.height,
-        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    SetWindowPos(native_->window, nullptr, place.left, place.top, place.width, place.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT least{0, 0, minimumClient_.width, minimumClient_.height};
+    AdjustWindowRectExForDpi(&least, WS_OVERLAPPEDWINDOW, FALSE, 0, DpiOf(native_->window));
+    const TBesidePlace place =
+        PlaceBeside(ToRect(beside), {least.right - least.left, least.bottom - least.top},
+                    outerSize_, ToRect(WorkAreaOf(other.native_->window)));
+    outerSize_ = {place.rect.width, place.rect.height};
+    SetWindowPos(native_->window, nullptr, place.rect.left, place.rect.top, place.rect.width,
+                 place.rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Laid out for its client area even where the size did not change, which sends no WM_SIZE.
+    RECT client;
+    GetClientRect(native_->window, &client);
+    ApplyAnchors({client.right, client.bottom});
     ShowWindow(native_->window, SW_SHOW);
   }
   SetForegroundWindow(native_->window);
@@ -234,6 +273,14 @@ bool TForm::Visible() const {
 
 void TForm::Close() {
   SendMessageW(native_->window, WM_CLOSE, 0, 0);
+}
+
+void TForm::SetMinimumClientSize(TSize client) {
+  minimumClient_ = client;
+}
+
+void TForm::SetClosesOnEscape(bool closes) {
+  closesOnEscape_ = closes;
 }
 
 double TForm::DesignScale(int left, int top, int designDpi) const {

@@ -11,11 +11,18 @@ std::string TLabel::Caption() const {
 }
 
 void TLabel::SetCaption(std::string_view caption) {
-  SetWindowText(Hwnd(*this), caption);
-  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(Hwnd(*this), WM_GETFONT, 0, 0));
+  HWND label = Hwnd(*this);
+  // Where a longer text stood, the form paints its background again: the label, shrunk, no
+  // longer covers it.
+  RECT old;
+  GetWindowRect(label, &old);
+  MapWindowPoints(nullptr, GetParent(label), reinterpret_cast<POINT*>(&old), 2);
+  SetWindowText(label, caption);
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
   const SIZE size = TextExtent(font, caption);
-  SetWindowPos(Hwnd(*this), nullptr, 0, 0, size.cx, size.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(GetParent(label), &old, TRUE);
+  InvalidateRect(label, nullptr, TRUE);
 }
 
 void TLabel::SetFocusControl(TControl* control) {

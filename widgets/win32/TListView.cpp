@@ -1,7 +1,9 @@
 #include "widgets/TListView.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "widgets/Placement.h"
 #include "widgets/win32/Win32.h"
 
 namespace {
@@ -34,11 +36,13 @@ std::string ColumnText(HWND list, int column) {
   return Narrow(text);
 }
 
-// Each column as wide as its widest text, header included, bold rows in bold.
+// Each column as wide as its widest text, header included, bold rows in bold, then all of them
+// cut to the room beside a vertical scroll bar, which may come with the next rows.
 void FitColumns(HWND list) {
   auto* font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
   const int padding = MulDiv(16, static_cast<int>(DpiOf(list)), 96);
   const int rows = ListView_GetItemCount(list);
+  std::vector<int> wanted;
   for (int column = 0; column < ColumnCount(list); ++column) {
     int width = TextExtent(font, ColumnText(list, column)).cx;
     for (int row = 0; row < rows; ++row) {
@@ -51,8 +55,16 @@ void FitColumns(HWND list) {
       width = std::max<int>(width,
                             TextExtent(item.lParam != 0 ? BoldFont(font) : font, Narrow(text)).cx);
     }
-    ListView_SetColumnWidth(list, column, width + padding);
+    wanted.push_back(width + padding);
   }
+  RECT client;
+  GetClientRect(list, &client);
+  int room = client.right - client.left;
+  if ((GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) == 0)
+    room -= GetSystemMetricsForDpi(SM_CXVSCROLL, DpiOf(list));
+  const std::vector<int> widths = FitColumnWidths(wanted, room);
+  for (int column = 0; column < static_cast<int>(widths.size()); ++column)
+    ListView_SetColumnWidth(list, column, widths[column]);
 }
 
 }  // namespace
@@ -168,4 +180,14 @@ LRESULT ListViewNotice(TListView& view, const NMHDR& notice) {
     }
   }
   return CDRF_DODEFAULT;
+}
+
+void TListView::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  FitColumns(Hwnd(*this));
+}
+
+// The list view's own text is what screen readers read as its name.
+void TListView::SetAccessibleName(std::string_view name) {
+  SetWindowText(Hwnd(*this), name);
 }

@@ -14,6 +14,26 @@ class TPaintBox::TPaintWidget {
     return window;
   }
 
+  // The picture in a bitmap compatible with `dc`, the caller's to delete.
+  static HBITMAP Render(HWND window, TPaintBox* box, HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    FillRect(memory, &client, GetSysColorBrush(COLOR_WINDOW));
+    if (box != nullptr) {
+      auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+      TGdiCanvas canvas(memory, {client.right, client.bottom}, DpiOf(window), font);
+      box->canvas_ = &canvas;
+      CallEvent(box->OnPaint, box);
+      box->canvas_ = nullptr;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return bitmap;
+  }
+
  private:
   static constexpr const wchar_t* kClass = L"TPaintBox";
 
@@ -27,17 +47,9 @@ class TPaintBox::TPaintWidget {
         HDC dc = BeginPaint(window, &paint);
         RECT client;
         GetClientRect(window, &client);
+        HBITMAP bitmap = Render(window, box, dc);
         HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
         HGDIOBJ old = SelectObject(memory, bitmap);
-        FillRect(memory, &client, GetSysColorBrush(COLOR_WINDOW));
-        if (box != nullptr) {
-          auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-          TGdiCanvas canvas(memory, {client.right, client.bottom}, DpiOf(window), font);
-          box->canvas_ = &canvas;
-          CallEvent(box->OnPaint, box);
-          box->canvas_ = nullptr;
-        }
         BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);
         DeleteObject(bitmap);
@@ -65,6 +77,16 @@ class TPaintBox::TPaintWidget {
 
 TPaintBox::TPaintBox(std::string name, TForm& parent)
     : TControl(std::move(name), ToHandle(TPaintWidget::Create(*this, parent))) {}
+
+bool SetClipboardBitmap(HBITMAP bitmap);  // Clipboard.cpp
+
+void TPaintBox::CopyPicture() {
+  HWND window = Hwnd(*this);
+  HDC dc = GetDC(window);
+  HBITMAP bitmap = TPaintWidget::Render(window, this, dc);
+  ReleaseDC(window, dc);
+  if (!SetClipboardBitmap(bitmap)) DeleteObject(bitmap);
+}
 
 void TPaintBox::Invalidate() {
   InvalidateRect(Hwnd(*this), nullptr, FALSE);

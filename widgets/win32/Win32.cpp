@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "widgets/Backend.h"
@@ -43,10 +44,11 @@ SIZE TextExtent(HFONT font, std::string_view text) {
   const std::wstring wide = Widen(text);
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
-  // As a static control draws it, overhangs included.
+  // As a static control draws it, overhangs included, line by line.
   RECT bounds{0, 0, 0, 0};
+  const UINT lines = text.find('\n') == std::string_view::npos ? DT_SINGLELINE : 0;
   DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds,
-            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            DT_CALCRECT | lines | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
@@ -58,15 +60,17 @@ HFONT CreateFormFont(const std::wstring& face, int pixels) {
                      DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
+// Found by what the font is, not by its handle: a form rescaled to another dpi deletes its
+// font, and a later one may get the same handle at another size.
 HFONT BoldFont(HFONT font) {
-  static std::vector<std::pair<HFONT, HFONT>> made;
-  for (const auto& [plain, bold] : made)
-    if (plain == font) return bold;
+  static std::vector<std::pair<LOGFONTW, HFONT>> made;
   LOGFONTW description{};
   GetObjectW(font, sizeof description, &description);
   description.lfWeight = FW_BOLD;
+  for (const auto& [known, bold] : made)
+    if (std::memcmp(&known, &description, sizeof description) == 0) return bold;
   HFONT bold = CreateFontIndirectW(&description);
-  made.emplace_back(font, bold);
+  made.emplace_back(description, bold);
   return bold;
 }
 

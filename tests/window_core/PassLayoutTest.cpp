@@ -1,0 +1,88 @@
+#include "window/PassLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Computed.h"
+#include "support/RecordingCanvas.h"
+#include "window/PassPlots.h"
+
+namespace {
+
+bool Inside(const TRect& r, TSize client) {
+  return r.left >= 0 && r.top >= 0 && r.left + r.width <= client.width &&
+         r.top + r.height <= client.height && r.width > 0 && r.height > 0;
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+bool Overlap(const TRectF& a, const TRectF& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every text of a plot on its canvas and apart from every other.
+void ExpectTextsApart(RecordingCanvas& canvas, const std::string& what) {
+  std::vector<std::pair<TRectF, std::string>> boxes;
+  for (const auto& call : canvas.calls)
+    if (call.kind == RecordingCanvas::Kind::Text && !call.text.empty())
+      boxes.push_back({canvas.TextBox(call), call.text});
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const TRectF& b = boxes[i].first;
+    EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= canvas.Width() &&
+                b.bottom <= canvas.Height())
+        << what << ": \"" << boxes[i].second << "\" leaves the plot";
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(Overlap(b, boxes[j].first))
+          << what << ": \"" << boxes[i].second << "\" over \"" << boxes[j].second << "\"";
+  }
+}
+
+// At the least size and larger, at 96 and 192 dpi: every part inside the window and apart,
+// table and plots side by side only where the window is wide, and in both plots every label
+// inside the plot and clear of the others, for runs with few and many passes and a change of 0.
+TEST(PassLayout, EveryPartAndEveryLabelHasItsRoom) {
+  const struct {
+    TSize client;
+    double scale;
+    bool sideBySide;
+  } rows[] = {
+      {LeastPassesSize(1), 1, false}, {{383, 721}, 1, false},  {{984, 721}, 1, true},
+      {{1264, 964}, 1, true},         {{624, 470}, 1, true},   {LeastPassesSize(2), 2, false},
+      {{1264, 964}, 2, true},         {{1904, 1020}, 2, true},
+  };
+  const TPassRecord records[] = {
+      Computed(IntegrandCos, 0, 1, 1e-7),
+      Computed(IntegrandX, 0, 1, 0.001),  // the first change is 0
+      Computed(IntegrandSin, 2, 5, 1e-3),
+      Computed(IntegrandX, -1e6, 1e6, 1e-3),
+  };
+  for (const auto& row : rows) {
+    const std::string size = std::to_string(row.client.width) + " x " +
+                             std::to_string(row.client.height) + " at " +
+                             std::to_string(static_cast<int>(96 * row.scale)) + " dpi";
+    SCOPED_TRACE(size);
+    const TPassLayout layout = LayOutPasses(row.client, row.scale);
+    EXPECT_EQ(layout.sideBySide, row.sideBySide);
+    const TRect parts[] = {layout.status, layout.table, layout.rectangles, layout.changes,
+                           layout.copy};
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+      EXPECT_TRUE(Inside(parts[i], row.client)) << "part " << i;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(parts[i], parts[j])) << i << j;
+    }
+    for (const TPassRecord& record : records) {
+      const int chosen = static_cast<int>(record.rows.size()) / 2;
+      RecordingCanvas rectangles(layout.rectangles.width, layout.rectangles.height, 96 * row.scale);
+      DrawRectangles(rectangles, record, chosen, ",");
+      ExpectTextsApart(rectangles, "rectangles");
+      RecordingCanvas changes(layout.changes.width, layout.changes.height, 96 * row.scale);
+      DrawConvergence(changes, record, chosen);
+      ExpectTextsApart(changes, "changes");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "widgets/Placement.h"
+
+// Where the parts of the window of the passes go in its client area, in screen pixels.
+struct TPassLayout {
+  TRect status, table, rectangles, changes, copy;
+  bool sideBySide = false;  // the table left of the plots, else above them
+};
+
+// The parts for a client area of `client`, lengths of the design scaled by `scale` (screen
+// pixels per 96-dpi pixel): table and plots side by side where the area is wide, stacked where
+// it is narrow.
+TPassLayout LayOutPasses(TSize client, double scale);
+
+// The smallest client area at which every part and every plot's labels have their room.
+TSize LeastPassesSize(double scale);
