@@ -87,6 +87,15 @@ test-web: web
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@cd $(WEB_DIR) && $(CTEST)
 
+# The calls a user waits for, timed natively and under node in one run: the web build's time
+# over the native one.
+bench-web: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target call_times
+	@$(WEB_ENV) emcmake cmake -S . -B $(WASM_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DINTEGRAL_GUI=OFF >/dev/null
+	@$(WEB_ENV) cmake --build $(WASM_DIR) -j $(JOBS) --target call_times
+	@scripts/bench-web $(BUILD_DIR)/bench/call_times $(WASM_DIR)/bench/call_times.js
+
 # Only what the window needs: no tests, benchmarks or fuzz replayers.
 run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target integral
