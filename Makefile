@@ -75,6 +75,8 @@ test-aarch64: deps
 # emscripten's own modules in /usr/share/nodejs by itself; other builds of node are told
 # where they are.
 WEB_DIR ?= build-web
+# bench-web's own core-only build, beside the site's
+WASM_DIR ?= build-wasm
 WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web: deps
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -115,7 +117,7 @@ package-windows: windows
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(AARCH64_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) \
-	  $(WEB_DIR)
+	  $(WEB_DIR) $(WASM_DIR)
 
 # Fuzzing: a clang build with libFuzzer and sanitizers in $(FUZZ_DIR), each target run for
 # FUZZ_SECONDS; new inputs go to $(FUZZ_DIR)/corpus/<target>, fuzz/corpus/<target> stays as is.
