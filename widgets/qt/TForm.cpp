@@ -20,7 +20,7 @@
 namespace {
 
 // On a window that belongs to another: that window's widget.
-constexpr const char* kOwner = "integral.owner";
+constexpr const char* kOwner = "widgets.owner";
 
 }  // namespace
 

@@ -10,6 +10,12 @@ void SetClipboardText(std::string_view text) {
   web_clipboard_write(std::string(text).c_str());
 }
 
+TSize ClipboardPictureSize() {
+  int size[2] = {};
+  web_clipboard_picture_size(size);
+  return {size[0], size[1]};
+}
+
 // The browser answers a read later, perhaps after asking the user; the window thread waits
 // for it a while, and a read that never answers leaves its slot behind rather than freed.
 std::string ClipboardText() {

@@ -22,6 +22,7 @@ void web_form_rect(int form, int* rect);
 void web_form_show(int form, int show);
 int web_form_visible(int form);
 void web_form_block(int form, int blocked, int busy);
+void web_form_escape(int form, int closes);
 void web_form_tab_order(const int* ids, int count);
 void web_destroy(int id);
 int web_control_create(int form, int kind, const char* name, int handler);
@@ -30,6 +31,7 @@ void web_set_text(int id, const char* text);
 char* web_get_text(int id);
 void web_label_for(int label, int control);
 void web_set_accessible(int id, const char* name, const char* description);
+void web_set_label(int id, const char* name);
 int web_radio_add(int group, const char* text);
 int web_radio_checked(int id, int set);
 void web_list_columns(int id, const char* joined);
@@ -46,6 +48,8 @@ int web_progress_show(int handler, int owner, const char* caption, const char* w
 void web_progress_set(int id, const char* text, int position);
 void web_progress_close(int id);
 void web_clipboard_write(const char* text);
+void web_canvas_copy(int id);
+void web_clipboard_picture_size(int* size);
 void web_clipboard_read(char** slot, int* done);
 void web_show_ended(const char* caption);
 }

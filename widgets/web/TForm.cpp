@@ -163,10 +163,28 @@ void TForm::ShowBeside(const TForm& other) {
   if (!native_->visible_) {
     int beside[4] = {};
     web_form_rect(web::FrameOf(other), beside);
-    native_->Place(PlaceBeside({beside[0], beside[1], beside[2], beside[3]}, outerSize_.width,
-                               outerSize_.height, web::Viewport()));
+    // The frame's title bar and border, measured by placing it at its designed size.
+    native_->Place({beside[0], beside[1], outerSize_.width, outerSize_.height});
+    int client[2] = {};
+    web_form_place(native_->frame_, beside[0], beside[1], outerSize_.width, outerSize_.height,
+                   client);
+    const TSize frame{outerSize_.width - client[0], outerSize_.height - client[1]};
+    const TBesidePlace placed = PlaceBeside(
+        {beside[0], beside[1], beside[2], beside[3]},
+        {minimumClient_.width + frame.width, minimumClient_.height + frame.height}, outerSize_,
+        web::Viewport());
+    native_->Place(placed.rect);
   }
   native_->Show();
+}
+
+void TForm::SetMinimumClientSize(TSize client) {
+  minimumClient_ = client;  // frames are sized by the program only, never below it
+}
+
+void TForm::SetClosesOnEscape(bool closes) {
+  closesOnEscape_ = closes;
+  web_form_escape(native_->frame_, closes ? 1 : 0);
 }
 
 bool TForm::Visible() const {

@@ -87,3 +87,12 @@ void TListView::SetItemIndex(int row) {
   data.chosen = row >= 0 && row < RowCount() ? row : -1;
   web_list_choose(web::ElementOf(*this), data.chosen);
 }
+
+// The page's table shares its width among the columns itself.
+void TListView::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+}
+
+void TListView::SetAccessibleName(std::string_view name) {
+  web_set_label(web::ElementOf(*this), std::string(name).c_str());
+}

@@ -57,6 +57,11 @@ void TPaintBox::Invalidate() {
   web::Post(data.handler, web::TEventKind::Task);
 }
 
+void TPaintBox::CopyPicture() {
+  TPaintWidget::Paint(*this);  // the canvas as drawn now, not as last queued
+  web_canvas_copy(web::ElementOf(*this));
+}
+
 void TPaintBox::SetAccessibleName(std::string_view name) {
   TBoxData& data = Boxes()[this];
   data.name = std::string(name);

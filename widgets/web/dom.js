@@ -245,9 +245,23 @@ var LibraryWebDom = {
       title.addEventListener('pointerup', up);
     });
     frame.addEventListener('pointerdown', function() { WebDom.raise(frame); }, true);
-    frame.addEventListener('keydown', function(event) { WebDom.shortcut(frame, event); });
+    frame.addEventListener('keydown', function(event) {
+      if (frame.escapeCloses && event.key === 'Escape' && !event.defaultPrevented &&
+          !frame.client.inert) {
+        event.preventDefault();
+        WebDom.post(handler, WebDom.CLOSE, 0);
+        return;
+      }
+      WebDom.shortcut(frame, event);
+    });
     document.body.appendChild(frame);
     return WebDom.add(frame);
+  },
+
+  web_form_escape__deps: ['$WebDom'],
+  web_form_escape__proxy: 'sync',
+  web_form_escape: function(id, closes) {
+    WebDom.els[id].escapeCloses = !!closes;
   },
 
   web_form_caption__deps: ['$WebDom'],
@@ -464,6 +478,13 @@ var LibraryWebDom = {
     var el = WebDom.els[id];
     el.setAttribute('aria-label', WebDom.text(name));
     el.textContent = WebDom.text(description);  // a canvas's content is what readers say
+  },
+
+  // What screen readers call an element, its content left as it is.
+  web_set_label__deps: ['$WebDom'],
+  web_set_label__proxy: 'sync',
+  web_set_label: function(id, name) {
+    WebDom.els[id].setAttribute('aria-label', WebDom.text(name));
   },
 
   web_radio_add__deps: ['$WebDom'],
@@ -812,6 +833,30 @@ var LibraryWebDom = {
     WebDom.clipboard = WebDom.text(text);
     if (navigator.clipboard)
       navigator.clipboard.writeText(WebDom.clipboard).catch(function() {});
+  },
+
+  // A plot's picture as drawn, as an image on the clipboard; its size is kept for the tests,
+  // which cannot read images back without the user's leave.
+  web_canvas_copy__deps: ['$WebDom'],
+  web_canvas_copy__proxy: 'sync',
+  web_canvas_copy: function(id) {
+    var el = WebDom.els[id];
+    var canvas = el.tagName === 'CANVAS' ? el : el.querySelector('canvas');
+    if (!canvas) return;
+    WebDom.picture = {width: canvas.width, height: canvas.height};
+    if (!navigator.clipboard || typeof ClipboardItem === 'undefined') return;
+    canvas.toBlob(function(blob) {
+      if (!blob) return;
+      navigator.clipboard.write([new ClipboardItem({'image/png': blob})]).catch(function() {});
+    }, 'image/png');
+  },
+
+  web_clipboard_picture_size__deps: ['$WebDom'],
+  web_clipboard_picture_size__proxy: 'sync',
+  web_clipboard_picture_size: function(size) {
+    var picture = WebDom.picture || {width: 0, height: 0};
+    HEAP32[size >> 2] = picture.width;
+    HEAP32[(size >> 2) + 1] = picture.height;
   },
 
   // Starts reading the clipboard; `slot` gets the text's address (0 for none) and `done` 1.

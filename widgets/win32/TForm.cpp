@@ -17,7 +17,7 @@
 namespace {
 
 // On a window that belongs to another: that window.
-constexpr const wchar_t* kOwnerProperty = L"integral.owner";
+constexpr const wchar_t* kOwnerProperty = L"widgets.owner";
 
 // Closes the windows that belong to `owner`.
 BOOL CALLBACK CloseBelonging(HWND window, LPARAM owner) {
