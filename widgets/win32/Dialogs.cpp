@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "widgets/Backend.h"
+#include "widgets/Clipboard.h"
 #include "widgets/win32/Win32.h"
 
 namespace {
@@ -35,8 +36,103 @@ int CaptionWidth(std::string_view caption, UINT dpi) {
                          std::max(GetSystemMetricsForDpi(SM_CYCAPTION, dpi), Scaled(24, dpi)));
 }
 
+// The text in the dialog's edit control: a multi-line edit wants CR LF between lines.
+std::wstring EditText(std::string_view text) {
+  std::wstring wide;
+  for (wchar_t c : Widen(text)) {
+    if (c == L'\n') wide += L'\r';
+    wide += c;
+  }
+  return wide;
+}
+
+// What Ctrl+C copies from the box, as the system's message box has it.
+std::string BoxText(HWND dialog) {
+  const std::string rule(27, '-');
+  std::string text = WindowText(GetDlgItem(dialog, kTextId));
+  std::erase(text, '\r');
+  return rule + "\n" + WindowText(dialog) + "\n" + rule + "\n" + text + "\n" + rule + "\nOK\n" +
+         rule + "\n";
+}
+
+// The scrolling the keys ask of the text, -1 for none.
+int ScrollOfKey(WPARAM key, bool ctrl) {
+  switch (key) {
+    case VK_UP:
+      return SB_LINEUP;
+    case VK_DOWN:
+      return SB_LINEDOWN;
+    case VK_PRIOR:
+      return SB_PAGEUP;
+    case VK_NEXT:
+      return SB_PAGEDOWN;
+    case VK_HOME:
+      return ctrl ? SB_TOP : -1;
+    case VK_END:
+      return ctrl ? SB_BOTTOM : -1;
+    default:
+      return -1;
+  }
+}
+
+// The box's text and button alike: Ctrl+C and Ctrl+Insert copy the caption, the text and the
+// button as the system's message box does (a selection made in the text copies just that);
+// the keys that scroll and the wheel scroll the text wherever the focus is.
+LRESULT CALLBACK KeysOfTheBox(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                              UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  HWND dialog = GetParent(control);
+  HWND text = GetDlgItem(dialog, kTextId);
+  const bool isText = control == text;
+  switch (message) {
+    case WM_GETDLGCODE:
+      if (!isText) return DefSubclassProc(control, message, wParam, lParam) | DLGC_WANTARROWS;
+      break;
+    case WM_KEYDOWN: {
+      const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+      if (ctrl && (wParam == 'C' || wParam == VK_INSERT)) {
+        DWORD from = 0, to = 0;
+        SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
+        if (isText && from != to) break;
+        SetClipboardText(BoxText(dialog));
+        return 0;
+      }
+      const int scroll = isText ? -1 : ScrollOfKey(wParam, ctrl);
+      if (scroll < 0) break;
+      SendMessageW(text, WM_VSCROLL, MAKEWPARAM(scroll, 0), 0);
+      return 0;
+    }
+    case WM_CHAR:
+      if (wParam == 3 && !isText) return 0;  // Ctrl+C, copied above
+      break;
+    case WM_MOUSEWHEEL:
+      if (!isText) return SendMessageW(text, message, wParam, lParam);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(control, message, wParam, lParam);
+}
+
+// The text: read-only and selectable on the dialog's background, with a scroll bar when the
+// screen cannot hold all of it.
+HWND CreateText(HWND window, HFONT font, const std::wstring& text, bool scrolls) {
+  HWND control = CreateWindowExW(
+      0, L"EDIT", L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | (scrolls ? WS_VSCROLL : 0),
+      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)),
+      GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+  SetWindowTextW(control, text.c_str());
+  SetWindowSubclass(control, KeysOfTheBox, 1, 0);
+  return control;
+}
+
 // Lays the dialog out around its text: the text wraps (inside long words too) only where the
-// screen's width asks it to, and the dialog is never wider than its work area.
+// screen's width asks it to, the dialog is never larger than its work area, and a text taller
+// than that scrolls.
 void Arrange(HWND window, TMessageDialog& state) {
   const UINT dpi = DpiOf(window);
   HWND owner = GetWindow(window, GW_OWNER);
@@ -54,18 +150,39 @@ void Arrange(HWND window, TMessageDialog& state) {
   const int iconSide = icon != nullptr ? GetSystemMetricsForDpi(SM_CXICON, dpi) : 0;
   const int textLeft = icon != nullptr ? 2 * margin + iconSide : margin;
 
-  const std::wstring text = Widen(state.dialog.text);
+  const std::wstring text = EditText(state.dialog.text);
+  const int scrollBar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
   const int widest = std::max(Scaled(100, dpi), static_cast<int>((work.right - work.left) * 3 / 4) -
-                                                    chromeWidth - margin - textLeft);
+                                                    chromeWidth - margin - textLeft - scrollBar);
   HDC dc = GetDC(window);
   HGDIOBJ old = SelectObject(dc, state.font);
-  RECT bounds{0, 0, widest, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
-            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  // A short text is as wide as its longest line; a long one takes the widest at once
+  // (measuring thousands of characters kept the box from appearing).
+  int width = widest;
+  if (text.size() <= 2000) {
+    RECT bounds{0, 0, widest, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+    width = std::min<int>(bounds.right + 1, widest);
+  }
   SelectObject(dc, old);
   ReleaseDC(window, dc);
+
+  // The edit control wraps the text itself: its lines are what the box must hold.
+  const int lineHeight = std::max<int>(metrics.tmHeight, 1);
+  HWND edit = GetDlgItem(window, kTextId);
+  SetWindowPos(edit, nullptr, 0, 0, width, lineHeight, SWP_NOZORDER | SWP_NOMOVE);
+  const int lines = std::max(static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0)), 1);
   const int tallest = (work.bottom - work.top) - chromeHeight - 3 * margin - button.cy;
-  const SIZE textSize{std::min<LONG>(bounds.right, widest), std::min<LONG>(bounds.bottom, tallest)};
+  const bool scrolls = lines * lineHeight > tallest;
+  SIZE textSize{width, lines * lineHeight};
+  if (scrolls) {
+    DestroyWindow(edit);
+    edit = CreateText(window, state.font, text, true);
+    textSize = {width + scrollBar, std::max(tallest / lineHeight, 1) * lineHeight};
+  }
   const int bodyHeight = std::max<int>(textSize.cy, iconSide);
 
   const int clientWidth = std::max<int>({textLeft + textSize.cx + margin, button.cx + 2 * margin,
@@ -73,9 +190,8 @@ void Arrange(HWND window, TMessageDialog& state) {
   const int clientHeight = 3 * margin + bodyHeight + button.cy;
   if (icon != nullptr)
     SetWindowPos(icon, nullptr, margin, margin, iconSide, iconSide, SWP_NOZORDER);
-  SetWindowPos(GetDlgItem(window, kTextId), nullptr, textLeft,
-               margin + (bodyHeight - textSize.cy) / 2, clientWidth - textLeft - margin,
-               textSize.cy, SWP_NOZORDER);
+  SetWindowPos(edit, nullptr, textLeft, margin + (bodyHeight - textSize.cy) / 2,
+               scrolls ? textSize.cx : clientWidth - textLeft - margin, textSize.cy, SWP_NOZORDER);
   SetWindowPos(GetDlgItem(window, IDOK), nullptr, (clientWidth - button.cx) / 2,
                2 * margin + bodyHeight, button.cx, button.cy, SWP_NOZORDER);
   const SIZE outer{std::min<LONG>(clientWidth + chromeWidth, work.right - work.left),
@@ -93,15 +209,12 @@ INT_PTR CALLBACK MessageProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         SetWindowText(window, state.dialog.caption);
         state.font = CreateFormFont(L"MS Sans Serif", Scaled(11, DpiOf(window)));
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        HWND text = CreateWindowExW(
-            0, L"STATIC", Widen(state.dialog.text).c_str(),
-            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 0, 0, 0, 0, window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), instance, nullptr);
+        CreateText(window, state.font, EditText(state.dialog.text), false);
         HWND ok = CreateWindowExW(
             0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0,
             window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
-        for (HWND child : {text, ok})
-          SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+        SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+        SetWindowSubclass(ok, KeysOfTheBox, 1, 0);
         if (state.dialog.icon == TDialogIcon::Error) {
           HWND icon = CreateWindowExW(
               0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 0, 0, window,

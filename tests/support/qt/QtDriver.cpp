@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "support/GuiDriver.h"
 #include "support/GuiTest.h"
@@ -57,6 +58,12 @@ void CloseFromTitleBar(TForm& form) {
 // Qt drops the input instead of greying the window out.
 bool TakesInput(const TForm& /*form*/) {
   return !BackgroundWorkRunning();
+}
+
+void Resize(TForm& form, int width, int height) {
+  QWidget* window = QtWidget(form);
+  const QSize frame = window->frameGeometry().size() - window->size();
+  window->resize(std::max(width - frame.width(), 1), std::max(height - frame.height(), 1));
 }
 
 struct TTicker::TState {

@@ -119,6 +119,11 @@ bool TakesInput(const TForm& form) {
   return IsWindowEnabled(Hwnd(form)) != FALSE;
 }
 
+void Resize(TForm& form, int width, int height) {
+  SetWindowPos(Hwnd(form), nullptr, 0, 0, width, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 struct TTicker::TState {
   UINT_PTR id = 0;
   std::function<bool()> step;
@@ -206,6 +211,7 @@ std::optional<TDialogView> ActiveDialog() {
   if (found.empty()) return std::nullopt;
   HWND dialog = found.front();
   TDialogView view{WindowText(dialog), WindowText(GetDlgItem(dialog, 0xFFFF)), false, {}};
+  std::erase(view.text, '\r');  // the text's lines, as shown
   for (HWND text : Children(dialog, L"Static"))
     if ((GetWindowLongPtrW(text, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) view.errorIcon = true;
   for (HWND button : Children(dialog, L"Button"))
