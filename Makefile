@@ -10,7 +10,7 @@ FUZZ_TARGETS = strtofloat formatfixed integral
 
 AARCH64_DIR ?= $(BUILD_DIR)-aarch64
 
-.PHONY: all deps configure build test test-sanitize test-windows windows test-aarch64 package-windows run bench fuzz clean
+.PHONY: all deps configure build check test test-sanitize test-windows windows test-aarch64 package-windows run bench fuzz clean
 
 # The Windows build: cross-built with MinGW-w64, its tests run under Wine in a prefix of its own.
 WINDOWS_DIR ?= build-windows
@@ -30,10 +30,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test, then the Qt-free tests again under the sanitizers, built for aarch64, and the
-# Windows build's.
-test: build
+# The host build's tests: the edit-compile-test loop.
+check: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(CTEST)
+
+# The whole proof: the host build's tests, then the Qt-free tests again under the sanitizers,
+# built for aarch64, and the Windows build's.
+test: check
 	@$(MAKE) --no-print-directory test-sanitize
 	@$(MAKE) --no-print-directory test-aarch64
 	@$(MAKE) --no-print-directory test-windows
