@@ -1,6 +1,7 @@
 #include "widgets/win32/Win32.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "widgets/Backend.h"
@@ -51,10 +52,52 @@ SIZE TextExtent(HFONT font, std::string_view text) {
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-HFONT CreateFormFont(const std::wstring& face, int pixels) {
+namespace {
+
+HFONT CreateFace(const std::wstring& face, int pixels) {
   return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, face.c_str());
+}
+
+// Whether `font` is drawn in `face` with characters `pixels` high, as asked.
+bool DrawnAsAsked(HFONT font, const std::wstring& face, int pixels) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  wchar_t drawn[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, drawn);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return lstrcmpiW(drawn, face.c_str()) == 0 &&
+         std::abs(metrics.tmHeight - metrics.tmInternalLeading - pixels) <= 1;
+}
+
+std::wstring MessageFace() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  return metrics.lfMessageFont.lfFaceName;
+}
+
+}  // namespace
+
+HFONT CreateFormFont(const std::wstring& face, int pixels) {
+  HFONT font = CreateFace(face, pixels);
+  if (DrawnAsAsked(font, face, pixels)) return font;
+  // A bitmap face has strikes of a few sizes only (MS Sans Serif none at 192 dpi): drawn at
+  // the nearest, its text would not grow with its boxes. Its scalable counterpart, else the
+  // system's message font, takes over then.
+  for (const std::wstring& scalable : {std::wstring(L"Microsoft Sans Serif"), MessageFace()}) {
+    HFONT other = CreateFace(scalable, pixels);
+    if (DrawnAsAsked(other, scalable, pixels)) {
+      DeleteObject(font);
+      return other;
+    }
+    DeleteObject(other);
+  }
+  return font;
 }
 
 HFONT BoldFont(HFONT font) {
