@@ -89,7 +89,7 @@ class RandomUser {
 
   std::string Number(bool accuracy) {
     if (accuracy) {
-      if (Below(100) == 0) return "1e-300";  // a run of minutes, to be cancelled
+      if (Below(40) == 0) return "1e-300";  // a run of minutes, to be cancelled
       static const char* const kAccuracies[] = {"0.1", "1e-3", "1e-5", "1e-6", "0.01", "0"};
       return kAccuracies[Below(6)];
     }

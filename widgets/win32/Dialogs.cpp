@@ -36,23 +36,56 @@ int CaptionWidth(std::string_view caption, UINT dpi) {
                          std::max(GetSystemMetricsForDpi(SM_CYCAPTION, dpi), Scaled(24, dpi)));
 }
 
-// The text in the dialog's edit control: a multi-line edit wants CR LF between lines.
-std::wstring EditText(std::string_view text) {
-  std::wstring wide;
-  for (wchar_t c : Widen(text)) {
-    if (c == L'\n') wide += L'\r';
-    wide += c;
+// `text` broken into lines no wider than `width` in the DC's font: after a space where a line
+// has one, else inside the word. The lines are the box's own, so the edit control that
+// shows them needs no wrapping of its own (Wine's takes minutes over a word of 40,000
+// characters). Each call measures at most as many characters as the width has pixels.
+struct TWrapped {
+  std::wstring text;  // lines ended by CR LF, as a multi-line edit wants them
+  int lines = 0;
+  int widest = 0;  // pixels
+};
+TWrapped Wrap(HDC dc, std::wstring_view text, int width) {
+  TWrapped wrapped;
+  const auto addLine = [&](std::wstring_view line) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, line.data(), static_cast<int>(line.size()), &size);
+    wrapped.widest = std::max<int>(wrapped.widest, size.cx);
+    if (wrapped.lines++ > 0) wrapped.text += L"\r\n";
+    wrapped.text += line;
+  };
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(L'\n', start), text.size());
+    std::wstring_view rest = text.substr(start, end - start);
+    if (!rest.empty() && rest.back() == L'\r') rest.remove_suffix(1);
+    do {
+      const std::wstring_view probe = rest.substr(0, static_cast<std::size_t>(width) + 1);
+      int fit = 0;
+      SIZE size{};
+      GetTextExtentExPointW(dc, probe.data(), static_cast<int>(probe.size()), width, &fit, nullptr,
+                            &size);
+      std::size_t take = std::max<std::size_t>(static_cast<std::size_t>(fit), 1);
+      if (take < rest.size()) {
+        const std::size_t space = rest.substr(0, take).find_last_of(L' ');
+        if (space != std::wstring_view::npos && space > 0) take = space + 1;
+      } else {
+        take = rest.size();
+      }
+      addLine(rest.substr(0, take));  // a space that ends a line stays on it
+      rest.remove_prefix(take);
+    } while (!rest.empty());
+    start = end + 1;
   }
-  return wide;
+  return wrapped;
 }
 
 // What Ctrl+C copies from the box, as the system's message box has it.
 std::string BoxText(HWND dialog) {
+  const auto* state = reinterpret_cast<TMessageDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
   const std::string rule(27, '-');
-  std::string text = WindowText(GetDlgItem(dialog, kTextId));
-  std::erase(text, '\r');
-  return rule + "\n" + WindowText(dialog) + "\n" + rule + "\n" + text + "\n" + rule + "\nOK\n" +
-         rule + "\n";
+  return rule + "\n" + state->dialog.caption + "\n" + rule + "\n" + state->dialog.text + "\n" +
+         rule + "\nOK\n" + rule + "\n";
 }
 
 // The scrolling the keys ask of the text, -1 for none.
@@ -116,11 +149,13 @@ LRESULT CALLBACK KeysOfTheBox(HWND control, UINT message, WPARAM wParam, LPARAM 
 
 // The text: read-only and selectable on the dialog's background, with a scroll bar when the
 // screen cannot hold all of it.
-HWND CreateText(HWND window, HFONT font, const std::wstring& text, bool scrolls) {
+// Created at its size, before the text comes: an edit control of no width would first break
+// the text into a line per character (seconds for 40,000 of them).
+HWND CreateText(HWND window, HFONT font, const std::wstring& text, bool scrolls, SIZE size) {
   HWND control = CreateWindowExW(
       0, L"EDIT", L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | (scrolls ? WS_VSCROLL : 0),
-      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)),
+      0, 0, size.cx, size.cy, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)),
       GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
@@ -150,7 +185,6 @@ void Arrange(HWND window, TMessageDialog& state) {
   const int iconSide = icon != nullptr ? GetSystemMetricsForDpi(SM_CXICON, dpi) : 0;
   const int textLeft = icon != nullptr ? 2 * margin + iconSide : margin;
 
-  const std::wstring text = EditText(state.dialog.text);
   const int scrollBar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
   const int widest = std::max(Scaled(100, dpi), static_cast<int>((work.right - work.left) * 3 / 4) -
                                                     chromeWidth - margin - textLeft - scrollBar);
@@ -158,31 +192,20 @@ void Arrange(HWND window, TMessageDialog& state) {
   HGDIOBJ old = SelectObject(dc, state.font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-  // A short text is as wide as its longest line; a long one takes the widest at once
-  // (measuring thousands of characters kept the box from appearing).
-  int width = widest;
-  if (text.size() <= 2000) {
-    RECT bounds{0, 0, widest, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
-              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
-    width = std::min<int>(bounds.right + 1, widest);
-  }
+  const TWrapped wrapped = Wrap(dc, Widen(state.dialog.text), widest);
   SelectObject(dc, old);
   ReleaseDC(window, dc);
 
-  // The edit control wraps the text itself: its lines are what the box must hold.
   const int lineHeight = std::max<int>(metrics.tmHeight, 1);
-  HWND edit = GetDlgItem(window, kTextId);
-  SetWindowPos(edit, nullptr, 0, 0, width, lineHeight, SWP_NOZORDER | SWP_NOMOVE);
-  const int lines = std::max(static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0)), 1);
   const int tallest = (work.bottom - work.top) - chromeHeight - 3 * margin - button.cy;
-  const bool scrolls = lines * lineHeight > tallest;
-  SIZE textSize{width, lines * lineHeight};
-  if (scrolls) {
-    DestroyWindow(edit);
-    edit = CreateText(window, state.font, text, true);
-    textSize = {width + scrollBar, std::max(tallest / lineHeight, 1) * lineHeight};
-  }
+  const bool scrolls = wrapped.lines * lineHeight > tallest;
+  const int width = wrapped.widest + 2;  // the edit control's caret and rounding
+  const SIZE textSize{
+      scrolls ? width + scrollBar : width,
+      scrolls ? std::max(tallest / lineHeight, 1) * lineHeight : wrapped.lines * lineHeight};
+  HWND edit = GetDlgItem(window, kTextId);
+  if (edit != nullptr) DestroyWindow(edit);
+  edit = CreateText(window, state.font, wrapped.text, scrolls, textSize);
   const int bodyHeight = std::max<int>(textSize.cy, iconSide);
 
   const int clientWidth = std::max<int>({textLeft + textSize.cx + margin, button.cx + 2 * margin,
@@ -209,7 +232,6 @@ INT_PTR CALLBACK MessageProcedure(HWND window, UINT message, WPARAM wParam, LPAR
         SetWindowText(window, state.dialog.caption);
         state.font = CreateFormFont(L"MS Sans Serif", Scaled(11, DpiOf(window)));
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        CreateText(window, state.font, EditText(state.dialog.text), false);
         HWND ok = CreateWindowExW(
             0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0,
             window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);

@@ -60,18 +60,16 @@ HFONT CreateFace(const std::wstring& face, int pixels) {
                      DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
-// Whether `font` is drawn in `face` with characters `pixels` high, as asked.
-bool DrawnAsAsked(HFONT font, const std::wstring& face, int pixels) {
+// Whether `font` is drawn with characters about `pixels` high, as asked: a bitmap face has
+// strikes of a few sizes only, and the nearest may differ by a pixel or two.
+bool DrawnAsAsked(HFONT font, int pixels) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-  wchar_t drawn[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, drawn);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  return lstrcmpiW(drawn, face.c_str()) == 0 &&
-         std::abs(metrics.tmHeight - metrics.tmInternalLeading - pixels) <= 1;
+  return std::abs(metrics.tmHeight - metrics.tmInternalLeading - pixels) * 5 <= pixels;
 }
 
 std::wstring MessageFace() {
@@ -85,13 +83,13 @@ std::wstring MessageFace() {
 
 HFONT CreateFormFont(const std::wstring& face, int pixels) {
   HFONT font = CreateFace(face, pixels);
-  if (DrawnAsAsked(font, face, pixels)) return font;
+  if (DrawnAsAsked(font, pixels)) return font;
   // A bitmap face has strikes of a few sizes only (MS Sans Serif none at 192 dpi): drawn at
   // the nearest, its text would not grow with its boxes. Its scalable counterpart, else the
   // system's message font, takes over then.
   for (const std::wstring& scalable : {std::wstring(L"Microsoft Sans Serif"), MessageFace()}) {
     HFONT other = CreateFace(scalable, pixels);
-    if (DrawnAsAsked(other, scalable, pixels)) {
+    if (DrawnAsAsked(other, pixels)) {
       DeleteObject(font);
       return other;
     }

@@ -21,7 +21,17 @@ namespace gui {
 void Type(TEdit& edit, std::string_view text) {
   QLineEdit* field = QtWidget(edit);
   field->end(false);
-  QTest::keyClicks(field, ToQString(text));
+  // Qt Test knows keys for ASCII only; any other character comes as the text of a key.
+  const QString keys = ToQString(text);
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    if (keys.at(i).unicode() < 0x80) {
+      QTest::keyClick(field, keys.at(i).toLatin1());
+      continue;
+    }
+    QString character(keys.at(i));
+    if (keys.at(i).isHighSurrogate() && i + 1 < keys.size()) character += keys.at(++i);
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, character, Qt::NoModifier);
+  }
 }
 
 void Paste(TEdit& edit, std::string_view text) {

@@ -211,7 +211,8 @@ std::optional<TDialogView> ActiveDialog() {
   if (found.empty()) return std::nullopt;
   HWND dialog = found.front();
   TDialogView view{WindowText(dialog), WindowText(GetDlgItem(dialog, 0xFFFF)), false, {}};
-  std::erase(view.text, '\r');  // the text's lines, as shown
+  // The box breaks its text into lines itself: the text is what they hold, joined.
+  for (std::size_t at; (at = view.text.find("\r\n")) != std::string::npos;) view.text.erase(at, 2);
   for (HWND text : Children(dialog, L"Static"))
     if ((GetWindowLongPtrW(text, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) view.errorIcon = true;
   for (HWND button : Children(dialog, L"Button"))
