@@ -89,7 +89,7 @@ class RandomUser {
 
   std::string Number(bool accuracy) {
     if (accuracy) {
-      if (Below(40) == 0) return "1e-300";  // a run of minutes, to be cancelled
+      if (Below(40) == 0) return "1e-300";  // a run of minutes, when the rest is valid
       static const char* const kAccuracies[] = {"0.1", "1e-3", "1e-5", "1e-6", "0.01", "0"};
       return kAccuracies[Below(6)];
     }
@@ -185,6 +185,20 @@ TEST(Soak, ARandomUserCannotBreakTheWindow) {
     } else if (choice < 68) {
       if (TForm2* passes = form->PassesForm())
         gui::Resize(*passes, 100 + user.Below(900), 80 + user.Below(700));
+    } else if (choice < 69 && user.Below(2) == 0) {
+      // A run of minutes (cos on [0, 1]: x and sin could converge at once), to be cancelled;
+      // the choices above rarely make one.
+      gui::Paste(*form->Edit1, "0");
+      gui::Paste(*form->Edit2, "1");
+      gui::Paste(*form->Edit3, "1e-300");
+      gui::Choose(*form->RadioGroup1, 1);
+      gui::Choose(*form->RadioGroup2, user.Below(2));
+      const int before = cancels;
+      log.dialogs.clear();
+      gui::Click(*form->Button1);
+      EXPECT_EQ(cancels, before + 1) << "not cancelled";
+      for (const TDialog& dialog : log.dialogs) ADD_FAILURE() << "a dialog: " << dialog.text;
+      ExpectPassesFollow(*form);
     } else if (!pasted && action >= actions / 2) {
       pasted = true;
       TEdit* edit = edits[user.Below(3)];
