@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "integration/ExactTrigTesting.h"
+
 // How the exact value is obtained (u = 2^-64M, M limbs of working precision):
 //  - |x| = m·2^k; x/(2π) = m·2^k·C with C = 1/(2π) held in M + 2 limbs, so that the fraction G
 //    of x/(π/128) (x in table steps) is known within 2u, below the truth. The nearest row j

@@ -16,7 +16,3 @@ struct TReduced {
   double th, tl;
 };
 TReduced ReduceByTableSteps(double x);
-
-// For the tests: the widest precision needed to decide x (64-bit limbs of the fixed-point
-// evaluation), so that cases which need more than the first attempt can be told apart.
-int ExactTrigLimbsNeeded(double x, bool sine);

@@ -2,19 +2,21 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 // Block evaluation of IntegrandCos and IntegrandSin, bit for bit equal to the exact path
 // (ExactTrig.h) and many times faster: most values come from a double-double evaluation whose
 // rounding is proven to agree with the exact result, nearly all the rest from a second, more
-// precise one, the few left from the exact path.
+// precise one, the few left from the exact path. How: TrigReduction.h, which maps the pieces.
 // Assumes round-to-nearest, the default floating-point environment.
 
-// A large abscissa's reduction, shared by the abscissas near it: x = origin + d with
-// origin = row·π/512 + t0h + t0l modulo 2π. All zero while there is none.
+// The abscissas of a pass go through the fast path this many at a time: the blocks a pass
+// makes, the pieces a longer block is split into, the reach of the rotations' table.
+inline constexpr int kBlockSize = 256;
+
+// A large abscissa's reduction, shared by the abscissas near it: x = at + d with
+// at = row·π/512 + t0h + t0l modulo 2π. All zero while there is none.
 struct TTrigOrigin {
-  double origin = 0.0, t0h = 0.0, t0l = 0.0;
+  double at = 0.0, t0h = 0.0, t0l = 0.0;
   std::uint64_t row = 0;
 };
 
@@ -43,8 +45,8 @@ class TTrigBlocks {
   // Whether a step was given and holds a table: Sum may then answer.
   bool Rotates() const { return steps_ != nullptr; }
   // For a pass that keeps to the step h given: s ← s + f(x)·h for x = x, x + h, ..., count of
-  // them (at most 256), in order and each operation rounded as the pass's loop does it, and x
-  // advanced past them; false, and nothing changed, where they would not keep to the step.
+  // them (at most kBlockSize), in order and each operation rounded as the pass's loop does it,
+  // and x advanced past them; false, and nothing changed, where they would not keep to the step.
   bool Sum(double& x, int count, double& s);
 
  private:
@@ -58,24 +60,3 @@ class TTrigBlocks {
 void CosineBlock(const double* x, double* y, int count);
 // y[i] = IntegrandSin(x[i]) for i < count.
 void SineBlock(const double* x, double* y, int count);
-
-// The fast part alone: y[i] is IntegrandCos(x[i]) (IntegrandSin) where the double-double value
-// decides the rounding, and NaN where the caller must fall back. Exposed for the tests.
-void CosineBlockFastOnly(const double* x, double* y, int count);
-void SineBlockFastOnly(const double* x, double* y, int count);
-// The double-double value behind the fast path, before the decision; false where the fast
-// path never answers (out of its range, or at a zero of the result), so that its error bound
-// need not hold there. Its error against a more precise cosine is what the decision allows.
-bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo);
-
-// The vector widths this processor can run, widest (the one in use) first, and the fast part
-// in one of them: each decides only exact values, and nearly all of them.
-std::vector<std::string> FastTrigVariants();
-void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
-                       int count);
-
-// The rotations' fast part alone, in one vector width: y[i] the value at x0 + i·step where the
-// rotation decides it, NaN elsewhere, blocks of 256 as a pass makes them (all NaN from the
-// first block whose abscissas would not keep to the step).
-void FastTrigRotatedWith(const std::string& variant, bool sine, double step, double x0, double* y,
-                         int count);

@@ -6,9 +6,8 @@
 
 namespace {
 
-// Abscissas and values of one block live on the stack: 4 KiB a pass.
-constexpr int kBlock = 256;
-static_assert(kTermsPerPoll % kBlock == 0);
+// Abscissas and values of one block (FastTrig.h) live on the stack: 4 KiB a pass.
+static_assert(kTermsPerPoll % kBlockSize == 0);
 
 // From this many terms on, a pass whose abscissas keep to their step builds its table of
 // rotations (FastTrig.h): 5 to 8 µs, a few hundredths of such a pass.
@@ -46,11 +45,11 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
 // the usual way.
 TPassSum Rotated(TTrigBlocks& block, double lower, double h, std::int64_t terms, int pass,
                  TPassObserver* observer, const std::atomic<int>* lastWanted) {
-  double xs[kBlock], ys[kBlock];
+  double xs[kBlockSize], ys[kBlockSize];
   double s = 0.0;
   double x = lower;
   for (std::int64_t done = 0; done < terms;) {
-    const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlock));
+    const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     if (!block.Sum(x, count, s)) {
       for (int i = 0; i < count; ++i) {
         xs[i] = x;
@@ -71,10 +70,10 @@ TPassSum Rotated(TTrigBlocks& block, double lower, double h, std::int64_t terms,
 TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
   if (block.Rotates()) return Rotated(block, lower, h, terms, pass, observer, lastWanted);
-  double xs[kBlock], ys[kBlock];
+  double xs[kBlockSize], ys[kBlockSize];
   double s = 0.0;
   double x = lower;
-  int count = static_cast<int>(std::min<std::int64_t>(terms, kBlock));
+  int count = static_cast<int>(std::min<std::int64_t>(terms, kBlockSize));
   for (int i = 0; i < count; ++i) {
     xs[i] = x;
     x = x + h;
@@ -82,7 +81,7 @@ TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t t
   for (std::int64_t done = 0; done < terms;) {
     block(xs, ys, count);
     done += count;
-    const int next = static_cast<int>(std::min<std::int64_t>(terms - done, kBlock));
+    const int next = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     const int both = std::min(count, next);
     for (int i = 0; i < both; ++i) {
       s = s + ys[i] * h;

@@ -1,4 +1,5 @@
 #include "integration/FastTrig.h"
+#include "integration/FastTrigTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(FastTrig, RunsOfAnotherMagnitudeInsideABlock) {
          {std::pair{0.38, -0x1.9347f825f7a85p+23}, std::pair{-0x1.9347f825f7a85p+23, 0.38},
           std::pair{1e6, 1e12}, std::pair{2462.0, 1e6}}) {
       std::vector<double> x;
-      for (int i = 0; i < 256; ++i)
+      for (int i = 0; i < kBlockSize; ++i)
         x.push_back((i < 64 || i >= 160 ? outer : inner) + h * (i % 96));
       std::vector<double> y(x.size());
       for (const bool sine : {false, true}) {
@@ -212,9 +213,10 @@ TEST(FastTrig, PassesThatKeepToTheirStep) {
       {1.5707963267948966 - 64 * 0x1p-52, 0x1p-52, 0.0},  // cos right at its zero
   };
 #ifdef INTEGRAL_EMULATED
-  constexpr int kValues = 2 * 256 + 17, kPassTerms = 0;
+  constexpr int kValues = 2 * kBlockSize + 17, kPassTerms = 0;
 #else
-  constexpr int kValues = 40 * 256 + 17, kPassTerms = (1 << 16) + 17;  // rotated from 2^16 terms
+  constexpr int kValues = 40 * kBlockSize + 17,
+                kPassTerms = (1 << 16) + 17;  // rotated from 2^16 terms
 #endif
   for (const Pass& p : passes) {
     ExpectRotationsDecideExactValues(p.lower, p.step, kValues, p.decidedShare);
@@ -234,7 +236,7 @@ TEST(FastTrig, RotationsNextToAChangeOfTheRounding) {
       const double step = std::ldexp(
           1.0, std::ilogb(x) - 52 +
                    std::countr_zero(std::bit_cast<std::uint64_t>(x) | (std::uint64_t{1} << 52)));
-      ExpectRotationsDecideExactValues(x - 37 * step, step, 256, 0.0);
+      ExpectRotationsDecideExactValues(x - 37 * step, step, kBlockSize, 0.0);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "integration/ExactTrig.h"
+#include "integration/ExactTrigTesting.h"
 #include "support/MpfrReference.h"
 #include "support/TrigArguments.h"
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "integration/FastTrig.h"
+#include "integration/FastTrigTesting.h"
 
 namespace trig_arguments {
 
@@ -98,8 +99,8 @@ inline double Multiple(double k, double hi, double lo) {
 inline constexpr double kHalfPiHi = 0x1.921fb54442d18p+0, kHalfPiLo = 0x1.1a62633145c07p-54;
 inline constexpr double kStepHi = 0x1.921fb54442d18p-8, kStepLo = 0x1.1a62633145c07p-62;
 
-// The rotations' blocks (FastTrig.h): a pass's 256 abscissas.
-inline constexpr int kRotatedBlock = 256;
+// The rotations' blocks (FastTrig.h): a pass's kBlockSize abscissas.
+inline constexpr int kRotatedBlock = kBlockSize;
 
 // Fills x with n arguments of the kind; `sine` picks the boundary cases of the sine.
 inline void Fill(TKind kind, bool sine, std::mt19937_64& rng, double* x, int n) {

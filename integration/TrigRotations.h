@@ -1,0 +1,230 @@
+#pragma once
+
+// Passes whose abscissas keep to their step: the rotations (FastTrig.h). An inline piece of
+// FastTrig.cpp, after TrigReduction.h (the map is there).
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "integration/TrigReduction.h"
+
+namespace {
+
+// Passes whose abscissas keep to their step: x0 + i·step exactly, for the block's first x0
+// and i < kBlockSize. Then cos(x0 + i·step) + i·sin(x0 + i·step) = z·w_i with z = cos x0 + i·sin x0
+// (the anchor) and w_i = cos(i·step) + i·sin(i·step) from a table built once per pass, all as
+// double-doubles, and each value is the real or the imaginary part of a product: a few
+// operations, no reduction, no table row to find. Errors as complex numbers:
+//  - The second try's evaluation above is within 2^-87 for cos x and for sin x, |x| < 2^63:
+//    a directly evaluated z or w within 2^-86.
+//  - w_(16a+b) = w_16a·w_b: 2·2^-86 and the double-double products' 2^-99, below 2^-84.
+//  - The next block's anchor is z·w_n: its error grows by at most 2^-84 + 2^-97 a block, 2^-86
+//    + 2^-97 where n is a multiple of 16 (w_n direct); past 2^-81 the anchor is evaluated
+//    afresh.
+//  - A value A·c + B·s (c + i·s = w_i; A, B the anchor's parts): the products' leading parts and
+//    their sum exact (two-products, two-sum), the rest, seven terms below 2^-52 each, summed
+//    with at most eleven roundings below 2^-102 each; the parts left out (lo·lo) below 2^-105:
+//    2^-98 in all. With the anchor's and the table's: below 2^-80.8 absolute.
+//  - The test as above with E = 2^-64 |r| (1 + 2^-20) + 2^-80: the rounding to 64 bits moves
+//    the value by at most 2^-64 of it, and |rl| <= 2^-49 keeps the roundings of rl ± E and of E
+//    itself far inside the room left. A value below about 2^-16 (next to a zero of the
+//    result, or sin x for a tiny x) is left to the second try and the exact path.
+// A pass sums its values this many at a time as they are made (below); the table holds a group
+// past a block's end, where the last group reads.
+constexpr int kSumGroup = 32;
+constexpr int kTable = kBlockSize + kSumGroup;
+// The errors as the list above states them: w direct, w a product, the anchor's limit; E per
+// value and absolute.
+constexpr double kDirectError = 0x1p-86;
+constexpr double kStepsError = 0x1p-84;
+constexpr double kAnchorDrift = 0x1p-81;
+constexpr double kRotatedPerValue = 0x1.00001p-64;
+constexpr double kRotatedAbsolute = 0x1p-80;
+
+struct TCosSin {
+  TDoubleDouble c, s;
+};
+
+// z·w as complex double-doubles.
+TCosSin Rotated(const TCosSin& z, const TCosSin& w) {
+  const TDoubleDouble cc = Product<false>(z.c, w.c), ss = Product<false>(z.s, w.s);
+  const TDoubleDouble sc = Product<false>(z.s, w.c), cs = Product<false>(z.c, w.s);
+  return {Sum(cc, {-ss.h, -ss.l}), Sum(sc, cs)};
+}
+
+// cos x and sin x as double-doubles, within 2^-87 each, for |x| < 2^63; from the origin (made
+// anew where it does not reach) for large x.
+TCosSin CosSinOf(double x, TTrigOrigin& origin) {
+  TReducedLane t;
+  if (std::fabs(x) < kLarge) {
+    t = Reduce<false>(x, kCosineRowShift, TTrigOrigin{});
+  } else {
+    Reach(origin, x);
+    t = Reduce<true>(x, kCosineRowShift, origin);
+  }
+  TDoubleDouble cosT, sinT;
+  AccurateCosSinT<false>(t.th, t.tl, cosT, sinT);
+  const TRow row = ReadRow(t.j);  // A = cos(n·π/512), B = sin(n·π/512)
+  return Rotated({{row.aHi, row.aLo}, {row.bHi, row.bLo}}, {cosT, sinT});
+}
+
+}  // namespace
+
+struct TTrigSteps {
+  double step;
+  double unit;  // step's lowest bit: every abscissa of the pass a multiple of it
+  // w_i for i <= kBlockSize, and i·step, exact; zeros after them, where a pass's last group of
+  // values reads past its end.
+  alignas(64) double arg[kTable], ch[kTable], cl[kTable], sh[kTable], sl[kTable];
+};
+
+namespace {
+
+// The value of the lowest bit set in x (finite, not 0).
+double LowestBit(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased != 0) significand |= std::uint64_t{1} << 52;
+  return std::ldexp(1.0, std::max(biased, 1) - 1075 + std::countr_zero(significand));
+}
+
+// A step whose multiples up to kBlockSize are exact and whose rotations the table holds: at most
+// 45 significant bits (i·step for i <= kBlockSize, 8 bits more, fits in 53), and below 2^53, so
+// that a block's kBlockSize steps stay below 2^61.
+std::shared_ptr<const TTrigSteps> StepsOf(double step) {
+  if (!std::isfinite(step) || step == 0.0 || std::fabs(step) >= 0x1p53) return nullptr;
+  const double unit = LowestBit(step);
+  if (std::fabs(step) >= 0x1p45 * unit) return nullptr;
+  auto steps = std::make_shared<TTrigSteps>();
+  steps->step = step;
+  steps->unit = unit;
+  // w_b and w_16a directly, the rest as their products.
+  TCosSin low[16], high[17];
+  TTrigOrigin origin;
+  for (int b = 0; b < 16; ++b) low[b] = CosSinOf(b * step, origin);
+  for (int a = 1; a <= kBlockSize / 16; ++a) high[a] = CosSinOf(16 * a * step, origin);
+  for (int i = 0; i <= kBlockSize; ++i) {
+    const int a = i / 16, b = i % 16;  // 16 + 16 evaluations rather than 257
+    const TCosSin w = a == 0 ? low[b] : b == 0 ? high[a] : Rotated(high[a], low[b]);
+    steps->arg[i] = i * step;
+    steps->ch[i] = w.c.h;
+    steps->cl[i] = w.c.l;
+    steps->sh[i] = w.s.h;
+    steps->sl[i] = w.s.l;
+  }
+  return steps;
+}
+
+// Whether x0, x0 + step, ..., x0 + kBlockSize·step are exact and below 2^62: multiples of the
+// step's lowest bit u below 2^53·u (every such multiple a double); below 2^62, within the
+// origins' range (kUnreduced) with room.
+bool Holds(const TTrigSteps& steps, double x0) {
+  const double reach = std::fabs(x0) + kBlockSize * std::fabs(steps.step);  // exact, or too large
+  return std::isfinite(x0) && (x0 == 0.0 || LowestBit(x0) >= steps.unit) &&
+         reach < 0x1p53 * steps.unit && reach < 0x1p62;
+}
+
+// A·c_i + B·s_i where the decision allows, else NaN.
+template <bool kFma>
+[[gnu::always_inline]] inline double RotatedLane(const TTrigSteps& steps, int i, TDoubleDouble a,
+                                                 TDoubleDouble b) {
+  double p, pErr, q, qErr, r, e;
+  TwoProduct<kFma>(a.h, steps.ch[i], p, pErr);
+  TwoProduct<kFma>(b.h, steps.sh[i], q, qErr);
+  TwoSum(p, q, r, e);
+  const double rl = MulAdd<kFma>(
+      a.h, steps.cl[i],
+      MulAdd<kFma>(
+          a.l, steps.ch[i],
+          MulAdd<kFma>(b.h, steps.sl[i], MulAdd<kFma>(b.l, steps.sh[i], (e + pErr) + qErr))));
+  const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
+  return RoundedWithin(r, rl, true, bound);
+}
+
+// The values at start, start + 1, ... of a group, as decided, NaN elsewhere; how many are NaN.
+template <bool kFma>
+[[gnu::always_inline]] inline int RotatedGroup(const TTrigSteps& steps, int start, TDoubleDouble a,
+                                               TDoubleDouble b, double* __restrict y) {
+  for (int k = 0; k < kSumGroup; ++k) y[k] = RotatedLane<kFma>(steps, start + k, a, b);
+  return UndecidedCount(y, kSumGroup);
+}
+
+// s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: the
+// values of a group are made while the group before is summed, the one dependent chain.
+template <bool kFma>
+[[gnu::always_inline]] inline double RotatedSum(const TTrigSteps& steps, double x0, int count,
+                                                TDoubleDouble a, TDoubleDouble b, double s,
+                                                std::uint64_t shift, TTrigOrigin& origin,
+                                                double (*exact)(double)) {
+  const double h = steps.step;
+  alignas(64) double y[kSumGroup];
+  for (int start = 0; start < count; start += kSumGroup) {
+    const int n = std::min(kSumGroup, count - start);
+    const int undecided = RotatedGroup<kFma>(steps, start, a, b, y);
+    if (undecided > 0) {
+      double x[kSumGroup];
+      for (int k = 0; k < n; ++k) x[k] = x0 + steps.arg[start + k];
+      FillUndecided<kFma>(x, y, n, undecided, shift, origin, exact);
+    }
+    for (int k = 0; k < n; ++k) s = s + y[k] * h;
+  }
+  return s;
+}
+
+// The values alone, NaN where undecided (for the tests).
+template <bool kFma>
+[[gnu::always_inline]] inline void RotatedValues(const TTrigSteps& steps, int count,
+                                                 TDoubleDouble a, TDoubleDouble b, double* y) {
+  alignas(64) double group[kSumGroup];
+  for (int start = 0; start < count; start += kSumGroup) {
+    RotatedGroup<kFma>(steps, start, a, b, group);
+    std::copy_n(group, std::min(kSumGroup, count - start), y + start);
+  }
+}
+
+// cos(x0 + α) = cos x0·cos α − sin x0·sin α, sin(x0 + α) = sin x0·cos α + cos x0·sin α.
+std::pair<TDoubleDouble, TDoubleDouble> Factors(const TCosSin& z, bool sine) {
+  if (sine) return {z.s, z.c};
+  return {z.c, {-z.s.h, -z.s.l}};
+}
+
+// z at x0 and its error: carried over from the block before, or evaluated afresh.
+TCosSin AnchorAt(const TTrigAnchor& anchor, double x0, TTrigOrigin& origin, double& err) {
+  if (anchor.err != 0.0 && anchor.x == x0) {
+    err = anchor.err;
+    return {{anchor.ch, anchor.cl}, {anchor.sh, anchor.sl}};
+  }
+  err = kDirectError;
+  return CosSinOf(x0, origin);
+}
+
+// The next block's anchor, while its error stays small.
+TTrigAnchor Advanced(const TTrigSteps& steps, const TCosSin& z, double x0, double err, int count) {
+  const TCosSin next =
+      Rotated(z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
+  // w_n evaluated directly where n is a multiple of 16, else a product of two; 2^-97 the
+  // double-double product's own rounding.
+  err += (count % 16 == 0 ? kDirectError : kStepsError) + 0x1p-97;
+  return {x0 + steps.arg[count],          next.c.h, next.c.l, next.s.h, next.s.l,
+          err <= kAnchorDrift ? err : 0.0};
+}
+
+// One block of count abscissas from x that keeps to the step (Holds): values(A, B) with the
+// block's factors, then the next block's anchor; x moves past the block.
+template <class Values>
+void RotateBlock(const TTrigSteps& steps, bool sine, TTrigAnchor& anchor, TTrigOrigin& origin,
+                 double& x, int count, Values values) {
+  double err;
+  const TCosSin z = AnchorAt(anchor, x, origin, err);
+  const auto [a, b] = Factors(z, sine);
+  values(a, b);
+  anchor = Advanced(steps, z, x, err, count);
+  x = anchor.x;  // x + count·step, exact
+}
+
+}  // namespace
