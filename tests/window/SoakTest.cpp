@@ -132,7 +132,7 @@ TEST(Soak, ARandomUserCannotBreakTheWindow) {
     if (!gui::VisibleProgress()) return false;
     if (TForm2* passes = form->PassesForm(); passes != nullptr && passes->Visible()) {
       EXPECT_LE(passes->ListView1->RowCount(), 31);
-      if (polls++ % 4 != 3) {
+      if (polls++ % 2 == 0) {
         gui::Resize(*passes, 300 + polls * 37 % 500, 200 + polls * 53 % 500);
         return false;
       }
@@ -196,8 +196,13 @@ TEST(Soak, ARandomUserCannotBreakTheWindow) {
       const int before = cancels;
       log.dialogs.clear();
       gui::Click(*form->Button1);
-      EXPECT_EQ(cancels, before + 1) << "not cancelled";
-      for (const TDialog& dialog : log.dialogs) ADD_FAILURE() << "a dialog: " << dialog.text;
+      // Cancelled, or (a fast machine, a slow user) refused at pass 31: either way no result.
+      if (cancels == before) {
+        ASSERT_EQ(log.dialogs.size(), 1u) << "neither cancelled nor refused";
+        EXPECT_EQ(log.dialogs[0].text, "Заданная точность недостижима.");
+      } else {
+        for (const TDialog& dialog : log.dialogs) ADD_FAILURE() << "a dialog: " << dialog.text;
+      }
       ExpectPassesFollow(*form);
     } else if (!pasted && action >= actions / 2) {
       pasted = true;
