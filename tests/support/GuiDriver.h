@@ -32,6 +32,8 @@ bool Visible(const TForm& form);
 void CloseFromTitleBar(TForm& form);
 // Whether a click on the window would reach it now.
 bool TakesInput(const TForm& form);
+// Drags the window's frame to an outer size of `width` × `height`.
+void Resize(TForm& form, int width, int height);
 
 // Runs `step` inside the event loop every `ms` milliseconds, while the object lives and until
 // the step returns true; never again while a step is still running (in a nested loop).

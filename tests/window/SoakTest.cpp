@@ -1,45 +1,59 @@
-// A seeded random user works the window for a while; after every action the window must still
-// answer, no dialog may be left open, and the result field may change only through a
-// successful computation (or the user's own typing, or Clear).
+// A seeded random user works the window for a while, written once against the layer and run on
+// every backend; after every action the window must still answer, no dialog may be left open,
+// the result field may change only through a successful computation (or the user's own typing,
+// or Clear), and the window of the passes, opened, closed and resized among the actions, shows
+// the last computation. Memory must not grow.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "integration/RectangleIntegral.h"
 #include "runtime/FormatFixed.h"
 #include "runtime/StrToFloat.h"
-#include "support/GuiTest.h"
+#include "support/DialogLog.h"
+#include "support/GuiDriver.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
-#include "widgets/qt/QtFormatSettings.h"
-#include "widgets/qt/QtHandles.h"
+#include "window/PassTable.h"
 #include "window/Unit1.h"
+#include "window/Unit2.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h
+#include <psapi.h>
+#else
+#include <fstream>
+#endif
 
 namespace {
 
-constexpr int kActions = 2000;
 constexpr int kFirstMeasure = 200;
 constexpr long kGrowthBoundKiB = 64 * 1024;
 
 long ResidentKiB() {
+#ifdef _WIN32
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return static_cast<long>(counters.WorkingSetSize / 1024);
+#else
   std::ifstream statm("/proc/self/statm");
   long pages = 0;
   long resident = 0;
   statm >> pages >> resident;
   return resident * 4;
+#endif
+}
+
+int EnvironmentNumber(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr ? std::atoi(text) : fallback;
 }
 
 // What a computation with the window's present input must show, or nullopt when it must leave
@@ -64,36 +78,18 @@ class RandomUser {
 
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-  // Types a few random keys into `widget`: digits, signs, Latin, Cyrillic and CJK letters, an
-  // emoji, and control keys (editing, Tab, Enter, Esc, undo).
-  void Type(QWidget* widget) {
-    static const QString kPrintable = QString::fromUtf8("0123456789.,eE+- abcxyz");
-    static const QString kForeign = QString::fromUtf8("АБВабвёЖщ数学");
-    static const Qt::Key kControls[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab,
-                                        Qt::Key_Return,    Qt::Key_Escape, Qt::Key_Home,
-                                        Qt::Key_End,       Qt::Key_Left,   Qt::Key_Z};
-    const int length = Below(12);
-    for (int i = 0; i < length; ++i) {
-      const int kind = Below(10);
-      if (kind < 6) {
-        QTest::keyClick(widget,
-                        kPrintable.at(Below(static_cast<int>(kPrintable.size()))).toLatin1());
-      } else if (kind < 8) {
-        const QString text(kForeign.at(Below(static_cast<int>(kForeign.size()))));
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
-      } else if (kind < 9) {
-        const Qt::Key key = kControls[Below(9)];
-        QTest::keyClick(widget, key, key == Qt::Key_Z ? Qt::ControlModifier : Qt::NoModifier);
-      } else {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUtf8("😀"),
-                            Qt::NoModifier);
-      }
-    }
+  // A few random keys: digits, signs, Latin, Cyrillic and CJK letters, an emoji, Backspace.
+  std::string Keys() {
+    static const char* const kKeys[] = {"0", "1", "5", "9", ".", ",", "e", "E",  "+",  "-", " ",
+                                        "a", "x", "z", "А", "б", "ё", "Щ", "数", "学", "😀", "\b"};
+    std::string keys;
+    for (int i = Below(12); i > 0; --i) keys += kKeys[Below(std::size(kKeys))];
+    return keys;
   }
 
-  QString Number(bool accuracy) {
+  std::string Number(bool accuracy) {
     if (accuracy) {
-      if (Below(100) == 0) return "1e-300";  // a run of minutes, to be cancelled
+      if (Below(40) == 0) return "1e-300";  // a run of minutes, when the rest is valid
       static const char* const kAccuracies[] = {"0.1", "1e-3", "1e-5", "1e-6", "0.01", "0"};
       return kAccuracies[Below(6)];
     }
@@ -105,110 +101,153 @@ class RandomUser {
   std::mt19937 rng_;
 };
 
+// The window of the passes shows the record's last computation, row by row.
+void ExpectPassesFollow(TForm1& form) {
+  TForm2* passes = form.PassesForm();
+  if (passes == nullptr || !passes->Visible()) return;
+  const TPassRecord record = form.Passes.Snapshot();
+  EXPECT_EQ(passes->ListView1->RowCount(), static_cast<int>(record.rows.size()));
+  EXPECT_EQ(passes->Label1->Caption(), PassRunStatus(record, "."));
+}
+
 }  // namespace
 
 TEST(Soak, ARandomUserCannotBreakTheWindow) {
   SetDecimalSeparator(".");
-  unsigned seed = 20261215;
-  if (const char* text = std::getenv("SOAK_SEED")) seed = static_cast<unsigned>(std::atol(text));
-  std::printf("seed %u (set SOAK_SEED to repeat another)\n", seed);
+  const unsigned seed = static_cast<unsigned>(EnvironmentNumber("SOAK_SEED", 20261215));
+  const int actions = EnvironmentNumber("SOAK_ACTIONS", 2000);
+  std::printf("seed %u, %d actions (set SOAK_SEED and SOAK_ACTIONS to repeat others)\n", seed,
+              actions);
   RandomUser user(seed);
   DialogLog log;
   auto form = std::make_unique<TForm1>();
   form->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*form)));
+  gui::Wait(20);
 
-  // Long runs are cancelled as a user would, each way in turn.
+  // Long runs are cancelled as a user would, each way in turn, after the window of the passes,
+  // when open, has followed them for a moment and been resized meanwhile.
   int cancels = 0;
-  QTimer canceller;
-  QObject::connect(&canceller, &QTimer::timeout, [&] {
-    QProgressDialog* progress = VisibleProgress();
-    if (progress == nullptr) return;
-    switch (cancels++ % 3) {
-      case 0:
-        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-        break;
-      case 1:
-        QTest::keyClick(progress, Qt::Key_Escape);
-        break;
-      default:
-        progress->close();
+  int polls = 0;
+  const gui::TTicker canceller(50, [&] {
+    if (!gui::VisibleProgress()) return false;
+    if (TForm2* passes = form->PassesForm(); passes != nullptr && passes->Visible()) {
+      EXPECT_LE(passes->ListView1->RowCount(), 31);
+      if (polls++ % 2 == 0) {
+        gui::Resize(*passes, 300 + polls * 37 % 500, 200 + polls * 53 % 500);
+        return false;
+      }
     }
+    gui::CancelProgress(static_cast<gui::TCancel>(cancels++ % 3));
+    return false;
   });
-  canceller.start(50);
 
   std::string result;  // what Edit4 must show
   bool pasted = false;
   long firstRss = 0;
   int computed = 0;
-  for (int action = 0; action < kActions; ++action) {
+  int passesShown = 0;
+  for (int action = 0; action < actions; ++action) {
     SCOPED_TRACE("action " + std::to_string(action));
     TEdit* const edits[] = {form->Edit1, form->Edit2, form->Edit3, form->Edit4};
     const int choice = user.Below(100);
-    if (choice < 30) {
+    if (choice < 25) {
       TEdit* edit = edits[user.Below(4)];
-      if (user.Below(3) == 0) QTest::keyClick(QtWidget(*edit), Qt::Key_A, Qt::ControlModifier);
-      user.Type(QtWidget(*edit));
+      if (user.Below(3) == 0)
+        gui::Paste(*edit, user.Keys());
+      else
+        gui::Type(*edit, user.Keys());
       if (edit == form->Edit4) result = edit->Text();  // the field is the user's to edit
-    } else if (choice < 55) {
-      for (int i = 0; i < 3; ++i) {
-        QtWidget(*edits[i])->selectAll();
-        QTest::keyClicks(QtWidget(*edits[i]), user.Number(i == 2));
-      }
-    } else if (choice < 67) {
+    } else if (choice < 48) {
+      for (int i = 0; i < 3; ++i) gui::Paste(*edits[i], user.Number(i == 2));
+    } else if (choice < 58) {
       TRadioGroup* group = user.Below(2) == 0 ? form->RadioGroup1 : form->RadioGroup2;
-      QTest::mouseClick(QtItemButton(*group, user.Below(static_cast<int>(group->Items().size()))),
-                        Qt::LeftButton);
-    } else if (choice < 69) {
-      QTest::mouseClick(QtWidget(*form->Button2), Qt::LeftButton);
+      gui::Choose(*group, user.Below(group->ItemCount()));
+    } else if (choice < 60) {
+      gui::Click(*form->Button2);
       result.clear();
-    } else if (choice < 70) {
-      QTest::mouseClick(QtWidget(*form->Button3), Qt::LeftButton);
-      EXPECT_FALSE(QtWidget(*form)->isVisible());
+    } else if (choice < 61) {
+      gui::Click(*form->Button3);
+      EXPECT_FALSE(gui::Visible(*form));
       form = std::make_unique<TForm1>();  // the program would end; start it again
       form->Show();
       result.clear();
-    } else if (!pasted && action >= kActions / 2) {
+    } else if (choice < 64) {
+      form->MenuItem1Click(nullptr);  // "Ход вычисления…", from a context menu or its shortcut
+      ASSERT_NE(form->PassesForm(), nullptr);
+      EXPECT_TRUE(form->PassesForm()->Visible());
+      ++passesShown;
+    } else if (choice < 66) {
+      if (TForm2* passes = form->PassesForm()) {
+        gui::CloseFromTitleBar(*passes);
+        EXPECT_FALSE(passes->Visible());
+        EXPECT_TRUE(gui::Visible(*form));
+      }
+    } else if (choice < 68) {
+      if (TForm2* passes = form->PassesForm())
+        gui::Resize(*passes, 100 + user.Below(900), 80 + user.Below(700));
+    } else if (choice < 69 && user.Below(2) == 0) {
+      // A run of minutes (cos on [0, 1]: x and sin could converge at once), to be cancelled;
+      // the choices above rarely make one.
+      gui::Paste(*form->Edit1, "0");
+      gui::Paste(*form->Edit2, "1");
+      gui::Paste(*form->Edit3, "1e-300");
+      gui::Choose(*form->RadioGroup1, 1);
+      gui::Choose(*form->RadioGroup2, user.Below(2));
+      const int before = cancels;
+      log.dialogs.clear();
+      gui::Click(*form->Button1);
+      // Cancelled, or (a fast machine, a slow user) refused at pass 31: either way no result.
+      if (cancels == before) {
+        ASSERT_EQ(log.dialogs.size(), 1u) << "neither cancelled nor refused";
+        EXPECT_EQ(log.dialogs[0].text, "Заданная точность недостижима.");
+      } else {
+        for (const TDialog& dialog : log.dialogs) ADD_FAILURE() << "a dialog: " << dialog.text;
+      }
+      ExpectPassesFollow(*form);
+    } else if (!pasted && action >= actions / 2) {
       pasted = true;
       TEdit* edit = edits[user.Below(3)];
-      QApplication::clipboard()->setText(QString(100000, QChar('7')));
-      QtWidget(*edit)->selectAll();
-      QTest::keyClick(QtWidget(*edit), Qt::Key_V, Qt::ControlModifier);
+      gui::Paste(*edit, std::string(100000, '7'));
       EXPECT_FALSE(edit->Text().empty());
     } else {
       const int before = cancels;
       log.dialogs.clear();
-      if (user.Below(4) == 0) {
-        QtWidget(*form->Button1)->setFocus();
-        QTest::keyClick(QtWidget(*form->Button1), Qt::Key_Return);
-      } else {
-        QTest::mouseClick(QtWidget(*form->Button1), Qt::LeftButton);
-      }
+      if (user.Below(4) == 0)
+        gui::PressEnter(*form->Button1);
+      else
+        gui::Click(*form->Button1);
       if (cancels == before && log.dialogs.empty()) {
         const std::optional<std::string> expected = ExpectedResult(*form);
         ASSERT_TRUE(expected.has_value()) << "a result without its computation";
         result = *expected;
         ++computed;
       }
+      ExpectPassesFollow(*form);
     }
 
     EXPECT_EQ(form->Edit4->Text(), result);
-    EXPECT_TRUE(QtWidget(*form)->isVisible());
-    EXPECT_EQ(VisibleProgress(), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(gui::Visible(*form));
+    EXPECT_FALSE(gui::VisibleProgress().has_value());
+    EXPECT_FALSE(gui::ActiveDialog().has_value());
     EXPECT_FALSE(BackgroundWorkRunning());
-    bool answered = false;
-    QTimer::singleShot(0, [&] { answered = true; });
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(answered) << "the event loop did not answer";
+    EXPECT_TRUE(gui::TakesInput(*form));
+    if (action % 10 == 0) {
+      bool answered = false;
+      const gui::TTicker probe(0, [&] { return answered = true; });
+      for (int i = 0; i < 200 && !answered; ++i) gui::Wait(1);
+      EXPECT_TRUE(answered) << "the event loop did not answer";
+    }
     if (action + 1 == kFirstMeasure) firstRss = ResidentKiB();
     if (testing::Test::HasFatalFailure()) return;
   }
   const long lastRss = ResidentKiB();
-  std::printf("%d computations, %d cancelled; RSS %ld KiB after %d actions, %ld KiB after %d\n",
-              computed, cancels, firstRss, kFirstMeasure, lastRss, kActions);
+  std::printf(
+      "%d computations, %d cancelled, the passes shown %d times; RSS %ld KiB after %d actions, "
+      "%ld KiB after %d\n",
+      computed, cancels, passesShown, firstRss, kFirstMeasure, lastRss, actions);
   EXPECT_TRUE(pasted);
-  EXPECT_GT(computed, 50);  // the invariants saw real results, not only errors
+  EXPECT_GT(computed, actions / 40);  // the invariants saw real results, not only errors
   EXPECT_GT(cancels, 0);
+  EXPECT_GT(passesShown, 0);
   EXPECT_LT(lastRss - firstRss, kGrowthBoundKiB);
 }

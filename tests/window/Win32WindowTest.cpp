@@ -267,6 +267,88 @@ TEST(Win32Dialog, AtLeastAsWideAsItsCaption) {
   EXPECT_GT(width, caption.cx);
 }
 
+namespace {
+
+// A key pressed in the dialog as its own loop would take it, Ctrl held or not.
+void PressInDialog(HWND dialog, UINT key, bool ctrl) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+  SetKeyboardState(keys);
+  MSG down{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
+  if (!IsDialogMessageW(dialog, &down)) {
+    TranslateMessage(&down);
+    DispatchMessageW(&down);
+  }
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  gui::Wait(1);  // the characters the keys made
+}
+
+// Whether the text's last line is in view.
+bool ShowsTheEnd(HWND text) {
+  RECT client;
+  GetClientRect(text, &client);
+  HDC dc = GetDC(text);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(text, dc);
+  const LRESULT first = SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0);
+  const LRESULT lines = SendMessageW(text, EM_GETLINECOUNT, 0, 0);
+  return lines > 0 && first + (client.bottom - client.top) / metrics.tmHeight >= lines;
+}
+
+}  // namespace
+
+// A conversion error of 40,000 characters: the box fits the work area, its text scrolls to the
+// end by keys and wheel whichever control has the focus, and Ctrl+C or Ctrl+Insert copy the
+// caption and the whole text, full stop included.
+TEST(Win32Dialog, ALongErrorScrollsToItsEndAndCopies) {
+  gui::WatchForStrayDialogs(false);
+  const TDialogHook outer = SetDialogHook(nullptr);
+  const std::string text =
+      "'" + std::string(39999, '1') + "x' is not a valid floating point value.";
+  bool seen = false;
+  const gui::TTicker reader(10, [&] {
+    if (!gui::ActiveDialog()) return false;
+    seen = true;
+    HWND dialog = GetActiveWindow();
+    HWND shown = GetDlgItem(dialog, 0xFFFF);
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    const RECT work = WorkAreaOf(dialog);
+    EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                frame.bottom <= work.bottom)
+        << "larger than the work area";
+    EXPECT_FALSE(ShowsTheEnd(shown)) << "the test needs a text taller than the screen";
+    PressInDialog(dialog, VK_END, true);
+    EXPECT_TRUE(ShowsTheEnd(shown)) << "Ctrl+End";
+    PressInDialog(dialog, VK_HOME, true);
+    EXPECT_EQ(SendMessageW(shown, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "Ctrl+Home";
+    PressInDialog(dialog, VK_NEXT, false);
+    EXPECT_GT(SendMessageW(shown, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "PgDn";
+    PressInDialog(dialog, VK_HOME, true);
+    SendMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_GT(SendMessageW(shown, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the wheel";
+    const std::string rule(27, '-');
+    const std::string copied = rule + "\n" + TApplication::Title() + "\n" + rule + "\n" + text +
+                               "\n" + rule + "\nOK\n" + rule + "\n";
+    for (const UINT key : {UINT{'C'}, UINT{VK_INSERT}}) {
+      SetClipboardText("");
+      PressInDialog(dialog, key, true);
+      EXPECT_TRUE(ClipboardText() == copied) << key << ": " << ClipboardText().substr(0, 80);
+    }
+    gui::DismissDialog();
+    return true;
+  });
+  TApplication::ShowException(text.substr(0, text.size() - 1));
+  SetDialogHook(outer);
+  gui::WatchForStrayDialogs(true);
+  EXPECT_TRUE(seen);
+}
+
 // The window of the passes on Win32: its shortcut from any field, an ordinary window of its own
 // (kept in front of none), the system's list view with the passes, a pass picked, the table
 // copied.

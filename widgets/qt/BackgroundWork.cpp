@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 #include <memory>
@@ -60,6 +61,15 @@ std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::ato
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setMinimumDuration(0);
+  // The percentage crosses the bar's filled and unfilled parts: in the window's text colour
+  // over both, it stays readable where the style would draw it light on light.
+  if (auto* bar = dialog->findChild<QProgressBar*>()) {
+    QPalette colours = bar->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+      colours.setColor(group, QPalette::HighlightedText,
+                       colours.color(group, QPalette::WindowText));
+    bar->setPalette(colours);
+  }
   if (!shown.widest.empty()) {
     // Sized once for the widest text, so that it neither grows nor drifts off the centre.
     dialog->setLabelText(ToQString(shown.widest));

@@ -116,7 +116,13 @@ class TMessageBox : public QMessageBox {
     }
     view_->setFixedSize(width, height);
     grid->replaceWidget(label, view_);
-    label->hide();  // it keeps the text that text() gives
+    // The label keeps the text that text() gives; made a window of its own that never shows,
+    // it leaves the box's accessible children. A screen reader reads the message once, as the
+    // box's description, and finds the view by its name.
+    label->hide();
+    label->setWindowFlag(Qt::Window);
+    setAccessibleDescription(label->text());
+    view_->setAccessibleName("Текст сообщения");
   }
 
   // Qt sizes the box to its layout whenever the layout changes; a button row at least this

@@ -54,10 +54,50 @@ SIZE TextExtent(HFONT font, std::string_view text) {
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
-HFONT CreateFormFont(const std::wstring& face, int pixels) {
+namespace {
+
+HFONT CreateFace(const std::wstring& face, int pixels) {
   return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, face.c_str());
+}
+
+// Whether `font` is drawn with characters about `pixels` high, as asked: a bitmap face has
+// strikes of a few sizes only, and the nearest may differ by a pixel or two.
+bool DrawnAsAsked(HFONT font, int pixels) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return std::abs(metrics.tmHeight - metrics.tmInternalLeading - pixels) * 5 <= pixels;
+}
+
+std::wstring MessageFace() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  return metrics.lfMessageFont.lfFaceName;
+}
+
+}  // namespace
+
+HFONT CreateFormFont(const std::wstring& face, int pixels) {
+  HFONT font = CreateFace(face, pixels);
+  if (DrawnAsAsked(font, pixels)) return font;
+  // A bitmap face has strikes of a few sizes only (MS Sans Serif none at 192 dpi): drawn at
+  // the nearest, its text would not grow with its boxes. Its scalable counterpart, else the
+  // system's message font, takes over then.
+  for (const std::wstring& scalable : {std::wstring(L"Microsoft Sans Serif"), MessageFace()}) {
+    HFONT other = CreateFace(scalable, pixels);
+    if (DrawnAsAsked(other, pixels)) {
+      DeleteObject(font);
+      return other;
+    }
+    DeleteObject(other);
+  }
+  return font;
 }
 
 // Found by what the font is, not by its handle: a form rescaled to another dpi deletes its

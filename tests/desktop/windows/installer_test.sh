@@ -2,11 +2,16 @@
 # Installs the program silently with its installer into a Wine prefix, once per user and once
 # for all users, finds what an installed program leaves (files, Start-menu entry, entry in the
 # installed programs), starts the installed program and sees its window stay, closes it, and
-# removes it silently as the system's list of installed programs would.
-# Usage: installer_test.sh SETUP.exe WINE_PREFIX find_main_window.exe SCRATCH_DIR
+# removes it silently as the system's list of installed programs would; the host's desktop menu
+# and icon folders stay untouched throughout.
+# Usage: installer_test.sh SETUP.exe WINE_PREFIX find_main_window.exe SCRATCH_DIR VERSION
 set -euo pipefail
-setup=$1 prefix=$2 finder=$3 scratch=$4
+setup=$1 prefix=$2 finder=$3 scratch=$4 version=$5
 mkdir -p "$scratch"
+# Where a desktop's menu and icons would be written: the test prefix must leave them alone.
+host=$scratch/host
+rm -rf "$host" && mkdir -p "$host/data" "$host/config"
+export XDG_DATA_HOME=$host/data XDG_CONFIG_HOME=$host/config
 wine_run=$(cd "$(dirname "$0")/../../../scripts" && pwd)/wine-run
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -50,6 +55,14 @@ check_mode() {
   location=$(reg_value "$root" InstallLocation)
   [[ -n "$location" ]] || fail "no uninstall entry under $root after installing for $mode"
   [[ $(reg_value "$root" InstallMode) == "$mode" ]] || fail "uninstall entry does not say $mode"
+  # What the system's list of programs shows beside the name.
+  [[ $(reg_value "$root" DisplayVersion) == "$version" ]] ||
+    fail "DisplayVersion $(reg_value "$root" DisplayVersion), not $version"
+  [[ -n $(reg_value "$root" Publisher) ]] || fail "no Publisher"
+  [[ $(reg_value "$root" URLInfoAbout) == https://* ]] || fail "no URLInfoAbout"
+  local size
+  size=$(reg_value "$root" EstimatedSize)
+  ((size > 100 && size < 100000)) || fail "EstimatedSize $size KiB"
   local dir exe menu shortcut
   dir=$(unix_path "$location")
   exe="$dir/integral.exe"
@@ -97,4 +110,7 @@ check_mode() {
 
 check_mode CurrentUser HKCU APPDATA
 check_mode AllUsers HKLM ALLUSERSPROFILE
+sleep 2  # Wine's menu builder would write on after the installer ends
+left=$(find "$host" -mindepth 1 -not -type d)
+[[ -z "$left" ]] || fail "the host's desktop menu or icons were written: $left"
 echo "PASS"

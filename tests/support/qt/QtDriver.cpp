@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "support/GuiDriver.h"
 #include "support/GuiTest.h"
@@ -20,7 +21,17 @@ namespace gui {
 void Type(TEdit& edit, std::string_view text) {
   QLineEdit* field = QtWidget(edit);
   field->end(false);
-  QTest::keyClicks(field, ToQString(text));
+  // Qt Test knows keys for ASCII only; any other character comes as the text of a key.
+  const QString keys = ToQString(text);
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    if (keys.at(i).unicode() < 0x80) {
+      QTest::keyClick(field, keys.at(i).toLatin1());
+      continue;
+    }
+    QString character(keys.at(i));
+    if (keys.at(i).isHighSurrogate() && i + 1 < keys.size()) character += keys.at(++i);
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, character, Qt::NoModifier);
+  }
 }
 
 void Paste(TEdit& edit, std::string_view text) {
@@ -57,6 +68,12 @@ void CloseFromTitleBar(TForm& form) {
 // Qt drops the input instead of greying the window out.
 bool TakesInput(const TForm& /*form*/) {
   return !BackgroundWorkRunning();
+}
+
+void Resize(TForm& form, int width, int height) {
+  QWidget* window = QtWidget(form);
+  const QSize frame = window->frameGeometry().size() - window->size();
+  window->resize(std::max(width - frame.width(), 1), std::max(height - frame.height(), 1));
 }
 
 struct TTicker::TState {

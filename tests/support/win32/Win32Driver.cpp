@@ -120,6 +120,11 @@ bool TakesInput(const TForm& form) {
   return IsWindowEnabled(Hwnd(form)) != FALSE;
 }
 
+void Resize(TForm& form, int width, int height) {
+  SetWindowPos(Hwnd(form), nullptr, 0, 0, width, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 struct TTicker::TState {
   UINT_PTR id = 0;
   std::function<bool()> step;
@@ -207,6 +212,8 @@ std::optional<TDialogView> ActiveDialog() {
   if (found.empty()) return std::nullopt;
   HWND dialog = found.front();
   TDialogView view{WindowText(dialog), WindowText(GetDlgItem(dialog, 0xFFFF)), false, {}};
+  // The box breaks its text into lines itself: the text is what they hold, joined.
+  for (std::size_t at; (at = view.text.find("\r\n")) != std::string::npos;) view.text.erase(at, 2);
   for (HWND text : Children(dialog, L"Static"))
     if ((GetWindowLongPtrW(text, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) view.errorIcon = true;
   for (HWND button : Children(dialog, L"Button"))
