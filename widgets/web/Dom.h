@@ -38,6 +38,8 @@ void web_list_columns(int id, const char* joined);
 void web_list_rows(int id, int count);
 void web_list_row(int id, int row, const char* joined, int stressed);
 void web_list_choose(int id, int row);
+int web_list_wanted(int id, int* widths, int max);
+void web_list_widths(int id, const int* widths, int count);
 void web_canvas_paint(int id, const double* ops, int count, const char* texts, const char* font);
 double web_canvas_measure(const char* font, const char* text);
 void web_menu_add(int form, int handler, int index, const char* caption, const char* shortcut);

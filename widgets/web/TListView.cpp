@@ -1,6 +1,9 @@
 #include "widgets/TListView.h"
 
 #include <map>
+#include <vector>
+
+#include "widgets/Placement.h"
 
 #include "widgets/web/Controls.h"
 #include "widgets/web/WebForm.h"
@@ -24,6 +27,16 @@ TListData& Data(const TListView& view) {
   return Lists()[&view];
 }
 
+// The columns share the table's width by the rule every backend follows.
+void FitColumns(const TListView& view) {
+  int measured[64] = {};
+  const int count = web_list_wanted(web::ElementOf(view), measured, 64);
+  if (count == 0) return;
+  const std::vector<int> widths =
+      FitColumnWidths(std::vector<int>(measured, measured + count), measured[count]);
+  web_list_widths(web::ElementOf(view), widths.data(), count);
+}
+
 }  // namespace
 
 TListView::TListView(std::string name, TForm& parent)
@@ -39,6 +52,7 @@ TListView::TListView(std::string name, TForm& parent)
 void TListView::SetColumns(const std::vector<std::string>& headers) {
   Data(*this).columns = headers;
   web_list_columns(web::ElementOf(*this), web::Joined(headers).c_str());
+  FitColumns(*this);
 }
 
 std::vector<std::string> TListView::Columns() const {
@@ -64,6 +78,7 @@ void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stre
   data.rows.at(static_cast<std::size_t>(row)) = shown;
   data.stressed.at(static_cast<std::size_t>(row)) = stressed;
   web_list_row(web::ElementOf(*this), row, web::Joined(shown).c_str(), stressed ? 1 : 0);
+  if (row + 1 == RowCount()) FitColumns(*this);  // once the last row of a refill is in
 }
 
 std::string TListView::Cell(int row, int column) const {
@@ -88,9 +103,9 @@ void TListView::SetItemIndex(int row) {
   web_list_choose(web::ElementOf(*this), data.chosen);
 }
 
-// The page's table shares its width among the columns itself.
 void TListView::SetBounds(int left, int top, int width, int height) {
   TControl::SetBounds(left, top, width, height);
+  FitColumns(*this);
 }
 
 void TListView::SetAccessibleName(std::string_view name) {

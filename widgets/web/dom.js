@@ -38,7 +38,7 @@ var LibraryWebDom = {
         '.w-close:hover{background:#c42b1c}',
         '.w-client{position:relative;flex:1;overflow:hidden;background:ButtonFace}',
         '.w-client>*{position:absolute;box-sizing:border-box;margin:0;font:inherit}',
-        '.w-client label{white-space:nowrap}',
+        '.w-client label{white-space:pre}',
         '.w-client fieldset{border:1px solid #a0a0a0;padding:4px 8px;display:flex;',
         ' flex-direction:column;justify-content:space-around}',
         '.w-client fieldset label{display:flex;align-items:center;gap:4px}',
@@ -49,7 +49,8 @@ var LibraryWebDom = {
         '.w-list table{border-collapse:collapse;white-space:nowrap}',
         '.w-list th{position:sticky;top:0;background:ButtonFace;font-weight:normal;',
         ' text-align:left;border-right:1px solid #c0c0c0;padding:1px 6px}',
-        '.w-list td{padding:1px 6px}',
+        '.w-list td{padding:1px 6px;overflow:hidden;text-overflow:ellipsis}',
+        '.w-list th{overflow:hidden;text-overflow:ellipsis;box-sizing:border-box}',
         '.w-list tr.stressed td{font-weight:bold}',
         '.w-list tr.chosen td{background:Highlight;color:HighlightText}',
         '.w-menu{position:fixed;z-index:10;background:Canvas;border:1px solid #888;',
@@ -546,6 +547,39 @@ var LibraryWebDom = {
     var cells = WebDom.text(joined).split('\x1f');
     for (var c = 0; c < tr.cells.length; ++c) tr.cells[c].textContent = cells[c] || '';
     tr.classList.toggle('stressed', !!stressed);
+  },
+
+  // Each column's width as its texts ask, then the room beside a vertical scroll bar last.
+  web_list_wanted__deps: ['$WebDom'],
+  web_list_wanted__proxy: 'sync',
+  web_list_wanted: function(id, widths, max) {
+    var el = WebDom.els[id];
+    var table = el.firstChild;
+    table.style.tableLayout = 'auto';
+    table.style.width = 'auto';
+    var head = table.tHead.rows.length ? table.tHead.rows[0].cells : [];
+    var count = Math.min(head.length, max - 1);
+    for (var c = 0; c < count; ++c) head[c].style.width = '';
+    for (c = 0; c < count; ++c) HEAP32[(widths >> 2) + c] = Math.ceil(head[c].getBoundingClientRect().width);
+    // clientWidth leaves out a scroll bar that is there; room is kept for one that may come.
+    var bar = el.offsetWidth - el.clientWidth - 2;  // the border's two pixels aside
+    HEAP32[(widths >> 2) + count] = el.clientWidth - (bar > 0 ? 0 : 15);
+    return count;
+  },
+
+  web_list_widths__deps: ['$WebDom'],
+  web_list_widths__proxy: 'sync',
+  web_list_widths: function(id, widths, count) {
+    var table = WebDom.els[id].firstChild;
+    var head = table.tHead.rows[0].cells;
+    var total = 0;
+    for (var c = 0; c < count; ++c) {
+      var width = HEAP32[(widths >> 2) + c];
+      head[c].style.width = width + 'px';
+      total += width;
+    }
+    table.style.tableLayout = 'fixed';
+    table.style.width = total + 'px';
   },
 
   web_list_choose__deps: ['$WebDom'],
