@@ -1,7 +1,8 @@
 #pragma once
 
 // The exact sums and products of doubles, and the double-double arithmetic built on them, for
-// the fast cosine and sine. An inline piece of FastTrig.cpp, which alone includes it: its
+// the fast cosine and sine, and the exact sums of the exact integral and of the exact sine
+// difference. Inline, in each includer's own unnamed namespace: FastTrig.cpp's
 // per-instruction-set variants must see every function to compile it for their own set.
 // Assumes round-to-nearest.
 

@@ -3,16 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "integration/DoubleDouble.h"
 #include "integration/ExactTrig.h"
 
 namespace {
-
-// x + y = s + e exactly.
-void TwoSum(double x, double y, double& s, double& e) {
-  s = x + y;
-  const double v = s - x;
-  e = (x - (s - v)) + (y - v);
-}
 
 // (b² − a²)/2 = (b − a)(b + a)/2 with both factors exact as sums of two doubles: the only
 // roundings left lie about 2^-100 below the result's own.
@@ -30,8 +24,8 @@ double HalfDifferenceOfSquares(double a, double b) {
   } else {
     d /= 2, dl /= 2;
   }
-  const double p = d * s;
-  const double pe = std::fma(d, s, -p);
+  double p, pe;
+  TwoProduct<true>(d, s, p, pe);
   return (p + (pe + (d * sl + dl * s + dl * sl))) * scale * scale;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "integration/DoubleDouble.h"
 #include "integration/ExactTrigTesting.h"
 #include "runtime/Rounding64.h"
 
@@ -201,15 +202,23 @@ Signed<M> Remainder(double ax, std::uint64_t& row) {
   return {Mul(r.mag, Load<M>(kPiOver128)), r.negative};
 }
 
+// The count of zero bits ahead of a fixed-point magnitude's first one; false where it is 0 or
+// leaves fewer than 66 bits, too few to round it.
+template <int M>
+bool LeadingZeros(const Fixed<M>& v, int& lz) {
+  lz = 0;
+  while (lz < 64 * M && Window(v.data(), M, lz) == 0) lz += 64;
+  if (lz >= 64 * M) return false;
+  lz += std::countl_zero(Window(v.data(), M, lz));
+  return lz + 66 <= 64 * M;
+}
+
 // The 64-bit rounding of a fixed-point magnitude (a fraction of 1), or false where a tie or too
 // few bits leave it open.
 template <int M>
 bool Round64(const Fixed<M>& v, TRounded64& rounded) {
   int lz = 0;
-  while (lz < 64 * M && Window(v.data(), M, lz) == 0) lz += 64;
-  if (lz >= 64 * M) return false;
-  lz += std::countl_zero(Window(v.data(), M, lz));
-  if (lz + 66 > 64 * M) return false;
+  if (!LeadingZeros(v, lz)) return false;
   const std::uint64_t after = Window(v.data(), M, lz + 64);
   bool sticky = (after << 1) != 0;
   for (int o = lz + 128; o < 64 * M && !sticky; o += 64) sticky = Window(v.data(), M, o) != 0;
@@ -304,10 +313,7 @@ Signed<M> Value(double x, std::uint64_t shift) {
 template <int M>
 bool RoundToDouble(const Fixed<M>& v, double& result) {
   int lz = 0;
-  while (lz < 64 * M && Window(v.data(), M, lz) == 0) lz += 64;
-  if (lz >= 64 * M) return false;
-  lz += std::countl_zero(Window(v.data(), M, lz));
-  if (lz + 66 > 64 * M) return false;
+  if (!LeadingZeros(v, lz)) return false;
   const std::uint64_t top = Window(v.data(), M, lz);
   std::uint64_t d = top >> 11;
   const std::uint64_t rest = top & 0x7ff;
@@ -366,9 +372,8 @@ double DecideDifference(double a, double b, std::uint64_t shift) {
 // b − a = d + dl exactly; V rounds to d unless V − d = dl − (b − a)c passes the midpoint
 // between d and its neighbour on dl's side, which c can decide where b − a is a midpoint.
 double TinySineDifference(double a, double b) {
-  const double d = b - a;
-  const double v = d - b;
-  const double dl = (b - (d - v)) + (-a - v);
+  double d, dl;
+  TwoSum(b, -a, d, dl);
   if (dl == 0) return d;
   const double c = (a * a + a * b + b * b) / 6;
   const double next = std::nextafter(d, dl > 0 ? INFINITY : -INFINITY);

@@ -77,6 +77,9 @@ void DismissDialog();
 // The test main fails a test on any dialog it did not intercept; a test that reads real
 // dialogs itself turns that off meanwhile.
 void WatchForStrayDialogs(bool on);
+// Fails the running test on a dialog it did not intercept, naming it, and answers it; for the
+// test mains' timers where the driver sees every dialog (StrayDialogs.cpp).
+void FailOnStrayDialog();
 
 // Saves a picture of the form's window for people to look at; returns the file's path.
 std::string SaveScreenshot(const TForm& form, const std::string& name);

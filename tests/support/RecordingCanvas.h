@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "widgets/Canvas.h"
@@ -120,3 +121,16 @@ class RecordingCanvas : public TCanvas {
   bool clipped_ = false;
   TRectF clip_;
 };
+
+// Of the pixels across drawn rectangles, halfway up the lowest (the last of `rects`), how many
+// `isFill(x, y)` takes for their fill, and how many were looked at; the two edge columns aside.
+template <class TIsFill>
+std::pair<int, int> FillAcross(const std::vector<RecordingCanvas::Call>& rects, TIsFill isFill) {
+  const double axis = rects.back().points[1].y;
+  const int y = static_cast<int>((axis + rects.back().points[0].y) / 2);
+  int fill = 0, all = 0;
+  for (int x = static_cast<int>(rects.front().points[0].x) + 1;
+       x < static_cast<int>(rects.back().points[1].x) - 1; ++x, ++all)
+    fill += isFill(x, y) ? 1 : 0;
+  return {fill, all};
+}

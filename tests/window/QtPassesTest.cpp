@@ -287,13 +287,8 @@ TEST(PassPlotsOnQt, NarrowRectanglesShowTheirFill) {
     image.save(QString("passes-rectangles-%1.png").arg(record.rows[row].terms));
     const auto rects = canvas.Filled(RecordingCanvas::Kind::Rectangle, TColor::Highlight);
     ASSERT_EQ(static_cast<std::int64_t>(rects.size()), record.rows[row].terms);
-    // Halfway up the lowest rectangle, across all of them.
-    const double axis = rects.back().points[1].y;
-    const int y = static_cast<int>((axis + rects.back().points[0].y) / 2);
-    int fill = 0, all = 0;
-    for (int x = static_cast<int>(rects.front().points[0].x) + 1;
-         x < static_cast<int>(rects.back().points[1].x) - 1; ++x, ++all)
-      fill += image.pixel(x, y) == QColor(0, 0, 200).rgb();
+    const auto [fill, all] = FillAcross(
+        rects, [&](int x, int y) { return image.pixel(x, y) == QColor(0, 0, 200).rgb(); });
     EXPECT_GT(fill, all * 9 / 10) << fill << " of " << all;
   }
 }

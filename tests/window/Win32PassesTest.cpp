@@ -152,12 +152,8 @@ TEST(Win32PassPlots, NarrowRectanglesShowTheirFill) {
       rects = canvas.Filled(RecordingCanvas::Kind::Rectangle, TColor::Highlight);
     }
     ASSERT_EQ(static_cast<std::int64_t>(rects.size()), record.rows[row].terms);
-    const double axis = rects.back().points[1].y;
-    const int y = static_cast<int>((axis + rects.back().points[0].y) / 2);
-    int fill = 0, all = 0;
-    for (int x = static_cast<int>(rects.front().points[0].x) + 1;
-         x < static_cast<int>(rects.back().points[1].x) - 1; ++x, ++all)
-      fill += GetPixel(dc, x, y) == GetSysColor(COLOR_HIGHLIGHT);
+    const auto [fill, all] = FillAcross(
+        rects, [&](int x, int y) { return GetPixel(dc, x, y) == GetSysColor(COLOR_HIGHLIGHT); });
     EXPECT_GT(fill, all * 9 / 10) << fill << " of " << all;
   }
   SelectObject(dc, old);

@@ -32,11 +32,13 @@ class TForm::TNativeForm {
     return forms;
   }
 
-  void Place(const TRect& outer) {
+  // Returns the client area the frame leaves.
+  TSize Place(const TRect& outer) {
     place_ = outer;
     int client[2] = {};
     web_form_place(frame_, outer.left, outer.top, outer.width, outer.height, client);
     form_.ApplyAnchors({client[0], client[1]});
+    return {client[0], client[1]};
   }
 
   void Show() {
@@ -164,15 +166,13 @@ void TForm::ShowBeside(const TForm& other) {
     int beside[4] = {};
     web_form_rect(web::FrameOf(other), beside);
     // The frame's title bar and border, measured by placing it at its designed size.
-    native_->Place({beside[0], beside[1], outerSize_.width, outerSize_.height});
-    int client[2] = {};
-    web_form_place(native_->frame_, beside[0], beside[1], outerSize_.width, outerSize_.height,
-                   client);
-    const TSize frame{outerSize_.width - client[0], outerSize_.height - client[1]};
-    const TBesidePlace placed = PlaceBeside(
-        {beside[0], beside[1], beside[2], beside[3]},
-        {minimumClient_.width + frame.width, minimumClient_.height + frame.height}, outerSize_,
-        web::Viewport());
+    const TSize client =
+        native_->Place({beside[0], beside[1], outerSize_.width, outerSize_.height});
+    const TSize frame{outerSize_.width - client.width, outerSize_.height - client.height};
+    const TBesidePlace placed =
+        PlaceBeside({beside[0], beside[1], beside[2], beside[3]},
+                    {minimumClient_.width + frame.width, minimumClient_.height + frame.height},
+                    outerSize_, web::Viewport());
     native_->Place(placed.rect);
   }
   native_->Show();

@@ -7,25 +7,9 @@
 #include "widgets/TApplication.h"
 #include "widgets/web/EventLoop.h"
 
-namespace {
-
-bool watched = true;
-
-}  // namespace
-
-void gui::WatchForStrayDialogs(bool on) {
-  watched = on;
-}
-
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   TApplication application(argc, argv);
-  web::StartTimer(50, [] {
-    if (!watched) return;
-    const std::optional<gui::TDialogView> stray = gui::ActiveDialog();
-    if (!stray) return;
-    ADD_FAILURE() << "unexpected modal dialog \"" << stray->caption << "\": " << stray->text;
-    gui::DismissDialog();
-  });
+  web::StartTimer(50, gui::FailOnStrayDialog);
   return RUN_ALL_TESTS();
 }

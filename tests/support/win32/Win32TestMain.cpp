@@ -9,21 +9,11 @@
 
 namespace {
 
-bool watched = true;
-
 void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD) {
-  if (!watched) return;
-  const std::optional<gui::TDialogView> stray = gui::ActiveDialog();
-  if (!stray) return;
-  ADD_FAILURE() << "unexpected modal dialog \"" << stray->caption << "\": " << stray->text;
-  gui::DismissDialog();
+  gui::FailOnStrayDialog();
 }
 
 }  // namespace
-
-void gui::WatchForStrayDialogs(bool on) {
-  watched = on;
-}
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
