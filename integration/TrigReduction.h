@@ -209,7 +209,7 @@ template <bool kFma, bool kReduced>
                                                    double bound) {
   const double below = r + (rl - bound);
   const double above = r + (rl + bound);
-  return inRange & (below == above) ? below : std::numeric_limits<double>::quiet_NaN();
+  return (inRange & (below == above)) ? below : std::numeric_limits<double>::quiet_NaN();
 }
 
 // r·(1 + 2^-15) lies in the binade of r + rl or the one above (|rl| < 2^-16 |r|): E too large

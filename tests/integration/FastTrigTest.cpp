@@ -150,13 +150,14 @@ std::vector<double> PassAbscissas(double lower, double step, int terms) {
 
 // The rotations alone in every vector width, block after block as a pass goes: decided values
 // exact, and `decidedShare` of them at least.
-void ExpectRotationsDecideExactValues(double lower, double step, int terms, double decidedShare) {
+void ExpectRotationsDecideExactValues(double lower, double step, int terms,
+                                      [[maybe_unused]] double decidedShare) {
   const std::vector<double> x = PassAbscissas(lower, step, terms);
   std::vector<double> y(x.size());
   for (const bool sine : {false, true}) {
     for (const std::string& v : FastTrigVariants()) {
       FastTrigRotatedWith(v, sine, step, lower, y.data(), terms);
-      int decided = 0;
+      [[maybe_unused]] int decided = 0;
       for (std::size_t i = 0; i < x.size(); ++i) {
         decided += !std::isnan(y[i]);
         ASSERT_TRUE(std::isnan(y[i]) || SameBits(y[i], sine ? ExactSine(x[i]) : ExactCosine(x[i])))

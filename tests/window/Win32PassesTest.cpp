@@ -88,8 +88,9 @@ TEST_F(Win32Passes, BesideTheCalculatorWhollyOnTheScreen) {
   const RECT work = WorkAreaOf(Hwnd(*passes));
   EXPECT_TRUE(window.left >= work.left && window.top >= work.top && window.right <= work.right &&
               window.bottom <= work.bottom);
-  if (DpiOf(Hwnd(*form)) == 96 && work.right - work.left >= 1280)
+  if (DpiOf(Hwnd(*form)) == 96 && work.right - work.left >= 1280) {
     EXPECT_FALSE(IntersectRect(&overlap, &window, &calculator));
+  }
   EXPECT_TRUE(passes->ListView1->RowStressed(8));
   gui::SaveScreenshot(
       *passes, "win32-passes-beside-calculator-" + std::to_string(DpiOf(Hwnd(*form))) + "dpi");
