@@ -12,6 +12,10 @@ namespace {
 
 constexpr double kSplitter = 0x1p27 + 1.0;  // Veltkamp's split of a double into two halves
 
+// 1.5·2^52: for |v| < 2^51, v + kShifter is v rounded to the nearest integer (ties to even),
+// held in the significand's low bits; − kShifter gives it back as a double, exactly.
+constexpr double kShifter = 0x1.8p52;
+
 // a + b = s + e exactly.
 [[gnu::always_inline]] inline void TwoSum(double a, double b, double& s, double& e) {
   s = a + b;

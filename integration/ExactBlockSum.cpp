@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "integration/ExactBlockSumLanes.h"
+
 // Why a block's rounded additions may be done in any order:
 //  - Let |s| lie in the binade [2^e, 2^(e+1)), where the doubles are the multiples of its unit
 //    u = 2^(e-52): s = ±m·u with 2^52 <= m < 2^53. While the exact sum s + t stays within the
@@ -13,27 +15,34 @@
 //    k = t/u rounded to the nearest integer. t/u is exact (a power of two apart; a t so small
 //    that t/u underflows lies far below u/2 and gives k = 0 either way).
 //  - k does not depend on s, except at a tie, t/u an integer and a half, where the parity of
-//    m decides (ties to even). A block with a tie goes the loop's way.
+//    m decides (ties to even): the tie's k is the one of its two integers that leaves m even.
+//    So after a tie m is even, and a tie's k is its even integer (as t/u + kShifter rounds it)
+//    or the other one as the parity of m at the block's start and of the k since the last tie
+//    says: a prefix XOR of the k's last bits, restarted at every tie (ExactBlockSumLanes.h).
 //  - So while every partial sum stays within the binade, the block's result is ±(m + Σk)·u,
 //    with the k summed exactly in 64-bit integers in any order. The partial sums m + k_0 + ...
 //    lie between m + N and m + P, N the sum of the negative k and P of the positive ones, and
 //    each exact sum before its rounding lies within 1/2 of one of them, on the side its term
 //    points to: m + N − 1 >= 2^52 where a term is negative and m + P + 1 < 2^53 where one is
 //    positive keep them all inside, where neither an exact sum nor its rounding can reach the
-//    binade below (spaced u/2) or 2^53·u.
+//    binade below (spaced u/2) or 2^53·u. P and N are (Σk ± Σ|k|)/2, |k| being |t/u| rounded.
 //  - s = 0 (the start of a pass), subnormal or tiny s, |t/u| >= 2^51 (a term near the binade's
 //    size), NaN and infinities: the loop's way.
+//  - A term known only to within `slack` units (a cosine made in the loop, not rounded yet): its
+//    k is sure where t/u lies further than that from an integer and a half; a block with any
+//    other goes the loop's way.
 //  - The abscissas are the same sum with one term repeated: x_(i+1) = fl(x_i + h) = x_i + d,
 //    d = u·k with k = h/u rounded, so that x_i = x_0 + i·d exactly while they stay within x's
 //    binade (and h/u is no tie); x_0 + i·d is then computed exactly, i·d being a multiple of u
 //    below the binade's width.
+//  - The products: fl(y·h)/u = fl(y·(h/u)) where y·h and h/u are normal doubles (a power of
+//    two apart, rounded alike); where y·h is below the normal range the two differ by at most
+//    2^-1075/u <= 2^-53, within a slack of 2^-52.
 // k = t/u rounded: t/u + kShifter lands in [2^52, 2^53), where the doubles are the integers,
 // so its bits minus kShifter's are k, in integer arithmetic that the compiler vectorizes.
 
 namespace {
 
-constexpr double kShifter = 0x1.8p52;
-constexpr std::uint64_t kShifterBits = std::bit_cast<std::uint64_t>(kShifter);
 // Terms up to a quarter of the binade: |t/u| below it keeps t/u + kShifter in kShifter's binade.
 constexpr double kLargestTerm = 0x1p51;
 constexpr std::int64_t kBinadeLow = std::int64_t{1} << 52;
@@ -41,18 +50,119 @@ constexpr std::int64_t kBinadeHigh = std::int64_t{1} << 53;
 constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 52) - 1;
 // From this biased exponent on, 1/u = 2^(1075 − biased) is a normal double.
 constexpr int kSmallestExponent = 53;
+// Products whose last bit fl(y·(h/u)) might get otherwise than fl(y·h)/u (above).
+constexpr double kSubnormalSlack = 0x1p-52;
+constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
-// For a normal |s| in a binade whose 1/u is a double: m = |s|/u, and ±1/u with s's sign (terms
-// then count positive toward larger |s|); false for anything else.
-bool Binade(double s, std::int64_t& m, double& inverse) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
-  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-  if (biased < kSmallestExponent || biased == 0x7ff) return false;
-  m = static_cast<std::int64_t>((bits & kSignificand) | (kSignificand + 1));
-  inverse = std::bit_cast<double>(static_cast<std::uint64_t>(2098 - biased) << 52);
-  if (s < 0) inverse = -inverse;
+// The lanes, then the ties' parities where the terms are exact, then the binade's bounds.
+// largest: a bound on |v|.
+template <class Value>
+[[gnu::always_inline]] inline bool AddLanes(double& s, const TSumBinade& binade, int count,
+                                            double largest, int sign, double slack, Value value) {
+  if (!(largest < kLargestTerm)) return false;
+  const TRoundedLanes lanes = RoundLanes(count, slack, value);
+  auto sum = static_cast<std::int64_t>(lanes.sum);
+  auto magnitude = static_cast<std::int64_t>(lanes.magnitude);
+  if (lanes.doubtful != 0) {
+    if (slack != 0.0) return false;
+    const TTieCorrection ties = TieCorrection(count, static_cast<std::uint64_t>(binade.m), value);
+    sum += ties.sum;
+    magnitude += ties.magnitude;
+  }
+  return AddWithinBinade(s, binade, sum, magnitude, sign);
+}
+
+// Terms as they come: their largest size and their signs first.
+template <bool kFma>
+[[gnu::always_inline]] inline bool TermSum(double& s, const double* t, int count) {
+  TSumBinade binade;
+  if (count <= 0) return true;
+  if (!SumBinade(s, binade)) return false;
+  double largest = 0.0;
+  bool up = false, down = false;
+  for (int i = 0; i < count; ++i) {
+    const double size = std::fabs(t[i]);
+    largest = size <= largest ? largest : size;  // NaN stays
+    up |= t[i] > 0.0;
+    down |= t[i] < 0.0;
+  }
+  const int sign = (up - down) * (binade.inverse > 0.0 ? 1 : -1);  // of t/u
+  return AddLanes(s, binade, count, largest * std::fabs(binade.inverse), sign, 0.0,
+                  [&](int i) { return t[i] * binade.inverse; });
+}
+
+template <bool kFma>
+[[gnu::always_inline]] inline bool ProductTermSum(double& s, const double* y, double h,
+                                                  int count) {
+  TSumBinade binade;
+  if (!SumBinade(s, binade)) return false;
+  const double scale = h * binade.inverse;  // h/u, exact where normal
+  if (!(std::fabs(scale) >= kSmallestNormal)) return false;
+  return AddLanes(s, binade, count, std::fabs(scale), 0, kSubnormalSlack,
+                  [&](int i) { return y[i] * scale; });
+}
+
+template <bool kFma>
+[[gnu::always_inline]] inline bool LinearTermSum(double& x, double h, int count, double& s) {
+  TSumBinade binade;
+  if (count <= 0 || !SumBinade(s, binade)) return false;
+  const double d = BinadeStep(x, h, count);
+  if (std::isnan(d)) return false;
+  const double scale = h * binade.inverse;
+  const double x0 = x, last = x0 + static_cast<double>(count - 1) * d;
+  // Products of one sign, monotone in x: the ends bound them, and where theirs are normal, all
+  // are, and exact ties stay exact.
+  if (!(std::fabs(scale) >= kSmallestNormal) ||
+      !(std::min(std::fabs(x0), std::fabs(last)) * std::fabs(h) >= kSmallestNormal))
+    return false;
+  const double largest = std::max(std::fabs(x0 * scale), std::fabs(last * scale));
+  if (!AddLanes(s, binade, count, largest, (x0 > 0.0) == (scale > 0.0) ? 1 : -1, 0.0,
+                [&](int i) { return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale; }))
+    return false;
+  x = x0 + static_cast<double>(count) * d;
   return true;
 }
+
+// One version per vector width, chosen once by what the processor has: the same integers and
+// comparisons either way.
+#if defined(__x86_64__)
+[[gnu::target("avx2,fma")]] bool TermSumAvx2(double& s, const double* t, int count) {
+  return TermSum<true>(s, t, count);
+}
+[[gnu::target("avx2,fma")]] bool ProductSumAvx2(double& s, const double* y, double h, int count) {
+  return ProductTermSum<true>(s, y, h, count);
+}
+[[gnu::target("avx2,fma")]] bool LinearSumAvx2(double& x, double h, int count, double& s) {
+  return LinearTermSum<true>(x, h, count, s);
+}
+#endif
+
+bool TermSumBaseline(double& s, const double* t, int count) {
+  return TermSum<false>(s, t, count);
+}
+bool ProductSumBaseline(double& s, const double* y, double h, int count) {
+  return ProductTermSum<false>(s, y, h, count);
+}
+bool LinearSumBaseline(double& x, double h, int count, double& s) {
+  return LinearTermSum<false>(x, h, count, s);
+}
+
+struct TSums {
+  bool (*terms)(double&, const double*, int);
+  bool (*products)(double&, const double*, double, int);
+  bool (*linear)(double&, double, int, double&);
+};
+
+TSums PickSums() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+    return {TermSumAvx2, ProductSumAvx2, LinearSumAvx2};
+#endif
+  return {TermSumBaseline, ProductSumBaseline, LinearSumBaseline};
+}
+
+const TSums Sums = PickSums();
 
 // t/u rounded to the nearest integer, for |t/u| < kLargestTerm.
 inline std::int64_t Nearest(double v) {
@@ -65,76 +175,32 @@ inline bool Unsafe(double v) {
   return !(std::fabs(v) < kLargestTerm) | (std::fabs(k - v) == 0.5);
 }
 
-// One pass over the block, in the vector width: Σk as the bits of v + kShifter summed modulo
-// 2^64 (kShifter's taken off after), Σ|v|, the ties counted, and the terms of each sign.
-struct TBlockCounts {
-  std::uint64_t sum;
-  double total, ties, up, down;  // up, down: how many v > 0, v < 0
-};
-
-[[gnu::always_inline]] inline TBlockCounts Count(const double* t, int count, double inverse) {
-  std::uint64_t sum = 0;
-  double total = 0.0, ties = 0.0, up = 0.0, down = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const double v = t[i] * inverse;
-    const double w = v + kShifter;
-    total += std::fabs(v);  // below kLargestTerm only if every |v| is, and no NaN or infinity
-    ties += std::fabs((w - kShifter) - v) == 0.5 ? 1.0 : 0.0;
-    up += v > 0 ? 1.0 : 0.0;
-    down += v < 0 ? 1.0 : 0.0;
-    sum += std::bit_cast<std::uint64_t>(w);
-  }
-  return {sum - static_cast<std::uint64_t>(count) * kShifterBits, total, ties, up, down};
-}
-
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] TBlockCounts CountAvx2(const double* t, int count, double inverse) {
-  return Count(t, count, inverse);
-}
-#endif
-
-TBlockCounts CountBaseline(const double* t, int count, double inverse) {
-  return Count(t, count, inverse);
-}
-
-// The widest the processor has: the same integers and comparisons either way.
-using TCount = TBlockCounts (*)(const double*, int, double);
-TCount PickCount() {
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return CountAvx2;
-#endif
-  return CountBaseline;
-}
-
-const TCount FastCount = PickCount();
-
 }  // namespace
 
-bool ExactBlockSum(double& s, const double* t, int count) {
-  std::int64_t m;
-  double inverse;
-  if (!Binade(s, m, inverse)) return false;
-  const TBlockCounts c = FastCount(t, count, inverse);
-  if (!(c.total < kLargestTerm) || c.ties != 0.0) return false;
-  const auto sum = static_cast<std::int64_t>(c.sum);
-  // P and N: exact where the terms share a sign (the usual case), else both within Σ|k| <=
-  // Σ|v| + count/2, taken generously (Σ|v| as summed in double is within 2^-45 of it).
-  std::int64_t positive = sum, negative = sum;
-  if (c.down > 0.0 && c.up > 0.0) {
-    const auto bound = static_cast<std::int64_t>(c.total * (1.0 + 0x1p-40)) + count + 1;
-    positive = bound;
-    negative = -bound;
-  } else if (c.down > 0.0) {
-    positive = 0;
-  } else {
-    negative = 0;
-  }
-  if (!(m + negative - (c.down > 0.0) >= kBinadeLow && m + positive + (c.up > 0.0) < kBinadeHigh))
+bool SumBinade(double s, TSumBinade& binade) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased < kSmallestExponent || biased == 0x7ff) return false;
+  binade.m = static_cast<std::int64_t>((bits & kSignificand) | (kSignificand + 1));
+  binade.inverse = std::bit_cast<double>(static_cast<std::uint64_t>(2098 - biased) << 52);
+  if (s < 0) binade.inverse = -binade.inverse;
+  return true;
+}
+
+bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t sum, std::int64_t magnitude,
+                     int sign) {
+  // The partial sums of k lie between N and P, the sums of the negative and of the positive k.
+  const std::int64_t negative = (sum - magnitude) / 2, positive = (sum + magnitude) / 2;
+  if (!(binade.m + negative - (sign <= 0) >= kBinadeLow &&
+        binade.m + positive + (sign >= 0) < kBinadeHigh))
     return false;
   // ±(m + Σk)·u: the same binade, so the significand moves by Σk.
-  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + c.sum);
+  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(sum));
   return true;
+}
+
+bool ExactBlockSum(double& s, const double* t, int count) {
+  return Sums.terms(s, t, count);
 }
 
 double BlockSum(double s, const double* t, int count) {
@@ -143,20 +209,34 @@ double BlockSum(double s, const double* t, int count) {
   return s;
 }
 
+bool ExactProductSum(double& s, const double* y, double h, int count) {
+  return Sums.products(s, y, h, count);
+}
+
+double ProductSum(double s, const double* y, double h, int count) {
+  if (ExactProductSum(s, y, h, count)) return s;
+  for (int i = 0; i < count; ++i) s = s + y[i] * h;
+  return s;
+}
+
+bool ExactLinearSum(double& x, double h, int count, double& s) {
+  return Sums.linear(x, h, count, s);
+}
+
 double BinadeStep(double x, double h, int count) {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-  std::int64_t m;
-  double inverse;
-  if (!Binade(x, m, inverse)) return kNone;
-  const double v = h * inverse;
+  TSumBinade binade;
+  if (!SumBinade(x, binade)) return kNone;
+  const double v = h * binade.inverse;
   if (Unsafe(v)) return kNone;
   const std::int64_t k = Nearest(v);
   // The abscissas move one way, from m to the last: the ends bound them, and the exact sums
   // before rounding lie within 1/2 of them, on the side the step points to.
-  const std::int64_t last = m + k * count;
-  if (!(std::min(m, last) - (v < 0) >= kBinadeLow && std::max(m, last) + (v > 0) < kBinadeHigh))
+  const std::int64_t last = binade.m + k * count;
+  if (!(std::min(binade.m, last) - (v < 0) >= kBinadeLow &&
+        std::max(binade.m, last) + (v > 0) < kBinadeHigh))
     return kNone;
-  return static_cast<double>(k) / inverse;  // ±k·u, exact
+  return static_cast<double>(k) / binade.inverse;  // ±k·u, exact
 }
 
 bool ExactBlockAbscissas(double& x, double h, double* xs, int count) {

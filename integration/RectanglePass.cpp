@@ -40,6 +40,26 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
   return {s, x};
 }
 
+// x, a block at a time: the abscissas and products made and summed at once (ExactBlockSum.h),
+// the loop's way where that cannot be sure of every rounding.
+TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
+                const std::atomic<int>* lastWanted) {
+  double s = 0.0;
+  double x = lower;
+  for (std::int64_t done = 0; done < terms;) {
+    const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
+    if (!ExactLinearSum(x, h, count, s)) {
+      for (int i = 0; i < count; ++i) {
+        s = s + x * h;
+        x = x + h;
+      }
+    }
+    done += count;
+    if (done % kTermsPerPoll == 0 || done == terms) Poll(pass, done, observer, lastWanted);
+  }
+  return {s, x};
+}
+
 // Cosine or sine, a block at a time: the abscissas, then their values all at once
 // (vectorized), then the products and their sum, each step in parallel and bit for bit the
 // loop's (ExactBlockSum.h). A pass whose abscissas keep to their step sums its cosines or sines
@@ -56,8 +76,7 @@ TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, s
     if (rotations == nullptr || !rotations->Sum(x, count, s)) {
       BlockAbscissas(x, h, xs, count);
       values(xs, ys, count);
-      for (int i = 0; i < count; ++i) ys[i] = ys[i] * h;
-      s = BlockSum(s, ys, count);
+      s = ProductSum(s, ys, h, count);
     }
     done += count;
     if (done % kTermsPerPoll == 0 || done == terms) Poll(pass, done, observer, lastWanted);
@@ -75,10 +94,7 @@ TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t t
 
 TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
-  // For x the plain loop is inline and its two chains overlap: cheaper, as measured, than the
-  // blocks' exact sum in the vector widths we have.
-  if (f == IntegrandX)
-    return Serial([](double x) { return x; }, lower, h, terms, pass, observer, lastWanted);
+  if (f == IntegrandX) return Linear(lower, h, terms, pass, observer, lastWanted);
   if (f == IntegrandCos)
     return Trigonometric(TTrigBlocks(false, terms >= kRotatedTerms ? h : 0.0), lower, h, terms,
                          pass, observer, lastWanted);

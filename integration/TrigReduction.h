@@ -54,9 +54,8 @@ namespace {
 // 512/π rounded: it only picks n, which may then be the neighbour of the nearest multiple right
 // at a row's edge; τ above allows for that.
 constexpr double kInvStep = 0x1.45f306dc9c883p+7;
-// 1.5·2^52: u + kShifter rounds u to an integer and leaves it in the significand's low bits,
+// u + kShifter (DoubleDouble.h) leaves u rounded to an integer in the significand's low bits,
 // where RowIndex reads it; − kShifter gives it back as a double.
-constexpr double kShifter = 0x1.8p52;
 // Below kTiny the exact path answers (the relative accuracy would be lost in underflow); up to
 // kLarge n comes from x itself, from there on from an origin, for the abscissas within kNear
 // of it and half its magnitude (exact difference), up to kUnreduced.

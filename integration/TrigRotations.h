@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "integration/ExactBlockSum.h"
+#include "integration/ExactBlockSumLanes.h"
 #include "integration/TrigReduction.h"
 
 namespace {
@@ -157,25 +159,60 @@ template <bool kFma>
   return UndecidedCount(y, kSumGroup);
 }
 
-// s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: the
-// values of a group are made while the group before is summed, the one dependent chain.
+// The sum of a run of values at once (ExactBlockSum.h), where every rounding is sure without
+// the values decided: each made as A·c + B·s in double, cheaply. The products' low parts left
+// out (four, below 2^-53 each, as |A|, |B|, |c|, |s| <= 1), three roundings below 2^-53 each,
+// and the rotation's own 2^-80.8: within 7·2^-53 of cos or sin x; the loop's y, rounded, within
+// 8·2^-53 of it. fl(y·h) and the lane's fl(value·h/u)·u: each product's rounding below
+// 2^-53·|h|, so the two within 10·2^-53·|h| < 2^-49·|h|, that is 2^-49·|h/u| units, with 2^-52
+// units for products below the normal range (ExactBlockSum.cpp). A lane further than that from
+// a tie has the loop's k. false, and s unchanged, where a lane is in doubt, or h is so large
+// against the sum's unit that many would be.
+constexpr double kRotatedSlack = 0x1p-49;
+constexpr double kSubnormalSlack = 0x1p-52;
+constexpr double kLargestSlack = 0x1p-12;  // a block of 256 in doubt about one time in ten
+
+template <bool kFma>
+[[gnu::always_inline]] inline bool RotatedRunSum(const TTrigSteps& steps, int start, int count,
+                                                 TDoubleDouble a, TDoubleDouble b, double& s) {
+  TSumBinade binade;
+  if (!SumBinade(s, binade)) return false;
+  const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
+  const double size = std::fabs(scale);
+  // |value| <= 1 + 2^-49, so that |v| < 2^51 by far.
+  if (!(size * kRotatedSlack <= kLargestSlack) || !(size >= 0x1p-1022)) return false;
+  const double* ch = steps.ch + start;
+  const double* sh = steps.sh + start;
+  const TRoundedLanes lanes =
+      RoundLanes(count, size * kRotatedSlack + kSubnormalSlack,
+                 [&](int i) { return MulAdd<kFma>(a.h, ch[i], b.h * sh[i]) * scale; });
+  return lanes.doubtful == 0 && AddWithinBinade(s, binade, static_cast<std::int64_t>(lanes.sum),
+                                                static_cast<std::int64_t>(lanes.magnitude), 0);
+}
+
+// s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: at once
+// where it can be sure of the loop's roundings without the values decided (above), else from
+// the values decided, at once where the loop's roundings are then sure (ProductSum): for the
+// block, else for each group, else in order.
 template <bool kFma>
 [[gnu::always_inline]] inline double RotatedSum(const TTrigSteps& steps, double x0, int count,
                                                 TDoubleDouble a, TDoubleDouble b, double s,
                                                 std::uint64_t shift, TTrigOrigin& origin,
                                                 double (*exact)(double)) {
-  const double h = steps.weight;
-  alignas(64) double y[kSumGroup];
+  if (RotatedRunSum<kFma>(steps, 0, count, a, b, s)) return s;
+  alignas(64) double y[kBlockSize + kSumGroup];
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
-    const int undecided = RotatedGroup<kFma>(steps, start, a, b, y);
+    const int undecided = RotatedGroup<kFma>(steps, start, a, b, y + start);
     if (undecided > 0) {
       double x[kSumGroup];
       for (int k = 0; k < n; ++k) x[k] = x0 + steps.arg[start + k];
-      FillUndecided<kFma>(x, y, n, undecided, shift, origin, exact);
+      FillUndecided<kFma>(x, y + start, n, undecided, shift, origin, exact);
     }
-    for (int k = 0; k < n; ++k) s = s + y[k] * h;
   }
+  if (ExactProductSum(s, y, steps.weight, count)) return s;
+  for (int start = 0; start < count; start += kSumGroup)
+    s = ProductSum(s, y + start, steps.weight, std::min(kSumGroup, count - start));
   return s;
 }
 

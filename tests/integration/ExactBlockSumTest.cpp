@@ -69,9 +69,14 @@ TEST(ExactBlockSum, CasesAsTheLoop) {
       {"under the binade's floor", 1.0 + 200 * u1, std::vector<double>(255, -u1), false},
       {"crossing a binade", 2.0 - 1e-5, Terms(256, 1e-7, 0.0), false},
       {"from zero", 0.0, Terms(256, 1e-4 / 3, 1e-11), false},
-      {"ties", 1.0, std::vector<double>(256, 0.5 * u1), false},
-      {"ties at odd s", 1.0 + u1, std::vector<double>(256, 1.5 * u1), false},
-      {"one tie", 1.0, ties, false},
+      // Ties to even: the running significand's parity decides each one.
+      {"ties", 1.0, std::vector<double>(256, 0.5 * u1), true},
+      {"ties at odd s", 1.0 + u1, std::vector<double>(256, 1.5 * u1), true},
+      {"one tie", 1.0, ties, true},
+      {"a tie in every fourth term", 1.25, Terms(256, 0x1p-30, 0.25 * u1), true},
+      {"ties of both signs", 1.5 + 3 * u1, Terms(256, 2.5 * u1, 0.0, true), true},
+      {"ties down to the binade's floor", 1.0 + 200 * u1, std::vector<double>(255, -0.5 * u1),
+       true},
       {"tiny terms", 1.25, tiny, true},
       {"a huge term", 1.25, huge, false},
       {"at the binade's floor, going up", 1.0, std::vector<double>(255, u1), true},
@@ -123,6 +128,99 @@ TEST(ExactBlockSum, RandomBlocksAsTheLoop) {
     if (HasFailure()) return;
   }
   // The shortcut must be taken often enough to be tested.
+  EXPECT_GT(answered, kBlocks / 4);
+}
+
+// The x pass's blocks: abscissas and products made and summed at once, against the loop.
+bool ExpectLoopsLinearSum(double x, double h, double s, int count) {
+  double wantX = x, wantS = s;
+  for (int i = 0; i < count; ++i) {
+    wantS = wantS + wantX * h;
+    wantX = wantX + h;
+  }
+  double gotX = x, gotS = s;
+  const bool answered = ExactLinearSum(gotX, h, count, gotS);
+  if (answered) {
+    EXPECT_EQ(Bits(gotS), Bits(wantS)) << std::hexfloat << x << " " << h << " " << s;
+    EXPECT_EQ(Bits(gotX), Bits(wantX)) << std::hexfloat << x << " " << h << " " << s;
+  } else {
+    EXPECT_EQ(Bits(gotS), Bits(s));
+    EXPECT_EQ(Bits(gotX), Bits(x));
+  }
+  return answered;
+}
+
+struct LinearCase {
+  const char* name;
+  double x, h, s;
+  bool exact;
+};
+
+TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
+  const LinearCase cases[] = {
+      {"x on [0.25, 1.25] in 2^20 steps", 0.5, 0x1p-20, 0.3, true},
+      // x = 1 + i·2^-27: a product is a tie at every fourth term, one in 256 at 2^-30.
+      {"dyadic limits, ties in every fourth term", 1.0 + 0x1p-20, 0x1p-27, 1.25, true},
+      {"dyadic limits, a tie in 256 terms", 1.5, 0x1p-30, 1.75, true},
+      {"a step that rounds", 0.1, (0.7 - 0.1) / (1 << 20), 0.01, true},
+      {"downward, below zero", -1.5, -1e-7 / 3, 0.5, true},
+      {"negative sum", -1.5, 1e-7 / 3, -0.75, true},
+      {"from a zero sum", 1.0, 0x1p-20, 0.0, false},
+      {"from zero", 0.0, 0x1p-20, 0.5, false},
+      {"crossing x's binade", 2.0 - 0x1p-30, 0x1p-36, 1.0, false},
+      {"crossing the sum's binade", 1.0, 0x1p-10, 2.0 - 0x1p-6, false},
+      {"products below the normal range", 0x1p-1000, 0x1p-1060, 0x1p-1010, false},
+  };
+  for (const LinearCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ExpectLoopsLinearSum(c.x, c.h, c.s, 256), c.exact);
+  }
+  // Random passes' blocks: dyadic and decimal steps, sums of either sign.
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> unit(1.0, 2.0);
+  int answered = 0;
+  constexpr int kBlocks = 20000;
+  for (int b = 0; b < kBlocks && !HasFailure(); ++b) {
+    const int e = static_cast<int>(random() % 40) - 20;
+    double x = std::ldexp(unit(random), e) * (random() % 2 ? -1 : 1);
+    double h = std::ldexp(unit(random), e - 10 - static_cast<int>(random() % 30));
+    if (random() % 3 == 0) {  // dyadic: x and h on a coarse grid, so that ties come often
+      h = std::ldexp(1.0, e - 10 - static_cast<int>(random() % 20));
+      x = std::ldexp(std::floor(std::ldexp(x, 30 - e)), e - 30);
+    }
+    const double s = std::ldexp(unit(random), e + static_cast<int>(random() % 12)) *
+                     (random() % 4 ? 1 : -1);
+    answered += ExpectLoopsLinearSum(x, random() % 2 ? h : -h, s,
+                                     1 + static_cast<int>(random() % 256));
+  }
+  EXPECT_GT(answered, kBlocks / 4);
+}
+
+// Cosines and sines times h, made ahead: at once where every rounding is sure, bit for bit.
+TEST(ExactBlockSum, ProductsAsTheLoop) {
+  std::mt19937_64 random(24);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0), size(1.0, 2.0);
+  int answered = 0;
+  constexpr int kBlocks = 20000;
+  for (int b = 0; b < kBlocks && !HasFailure(); ++b) {
+    const int n = 1 + static_cast<int>(random() % 256);
+    std::vector<double> y(n);
+    const double start = unit(random);
+    const bool smooth = random() % 2;
+    for (int i = 0; i < n; ++i) y[i] = smooth ? std::cos(start + i * 1e-3) : unit(random);
+    if (random() % 8 == 0) y[random() % n] = random() % 2 ? 1.0 : 0.0;
+    const double h = std::ldexp(size(random), -static_cast<int>(random() % 40));
+    const double s = std::ldexp(size(random), static_cast<int>(random() % 16) - 8) *
+                     (random() % 2 ? 1 : -1);
+    double want = s;
+    for (int i = 0; i < n; ++i) want = want + y[i] * h;
+    EXPECT_EQ(Bits(ProductSum(s, y.data(), h, n)), Bits(want));
+    double exact = s;
+    if (ExactProductSum(exact, y.data(), h, n)) {
+      ++answered;
+      EXPECT_EQ(Bits(exact), Bits(want));
+    }
+  }
   EXPECT_GT(answered, kBlocks / 4);
 }
 
