@@ -223,6 +223,31 @@ bool ExactLinearSum(double& x, double h, int count, double& s) {
   return Sums.linear(x, h, count, s);
 }
 
+double RepeatedSum(double s, double t, std::int64_t count) {
+  while (count > 0) {
+    // One addition the loop's way: it enters a binade, or settles a tie's parity.
+    s = s + t;
+    --count;
+    TSumBinade binade;
+    if (count == 0 || !SumBinade(s, binade)) continue;
+    const double v = t * binade.inverse;
+    if (!(std::fabs(v) < kLargestTerm)) continue;
+    // Every addition from here moves m by the same k: a tie's k is its even integer, which
+    // keeps an even m even, and an odd m is made even by one more addition.
+    const std::int64_t k = Nearest(v);
+    if (Unsafe(v) && (binade.m & 1) != 0) continue;  // in range: a tie
+    if (k == 0) return s;  // s + t rounds back to s, ever after
+    // As many as keep m + j·k, and the exact sums within 1/2 of it, inside the binade.
+    const std::int64_t room =
+        k > 0 ? (kBinadeHigh - 2 - binade.m) / k : (binade.m - kBinadeLow - 1) / -k;
+    const std::int64_t steps = std::min(room, count);
+    if (steps <= 0) continue;
+    s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(steps * k));
+    count -= steps;
+  }
+  return s;
+}
+
 double BinadeStep(double x, double h, int count) {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   TSumBinade binade;

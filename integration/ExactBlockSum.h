@@ -23,6 +23,11 @@ bool ExactProductSum(double& s, const double* y, double h, int count);
 // the loop must do it.
 bool ExactLinearSum(double& x, double h, int count, double& s);
 
+// s ← s + t, count times, each addition rounded: the loop's result, in a few steps for each
+// binade s passes through. For a pass whose abscissa no longer moves (x + h = x), its term
+// f(x)·h the same ever after.
+double RepeatedSum(double s, double t, std::int64_t count);
+
 // The abscissas x, x + h, (x + h) + h, ... of a pass, count of them, each addition rounded as
 // the loop does it; x moves past them.
 void BlockAbscissas(double& x, double h, double* xs, int count);

@@ -40,6 +40,15 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
   return {s, x};
 }
 
+// The rest of a pass from term `done` on, where x + h = x: the abscissa no longer moves, so the
+// same term f(x)·h is added to s until the last (ExactBlockSum.h).
+TPassSum Still(double s, double x, double term, std::int64_t done, std::int64_t terms, int pass,
+               TPassObserver* observer, const std::atomic<int>* lastWanted) {
+  s = RepeatedSum(s, term, terms - done);
+  Poll(pass, terms, observer, lastWanted);
+  return {s, x};
+}
+
 // x, a block at a time: the abscissas and products made and summed at once (ExactBlockSum.h),
 // the loop's way where that cannot be sure of every rounding.
 TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
@@ -47,6 +56,7 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
   double s = 0.0;
   double x = lower;
   for (std::int64_t done = 0; done < terms;) {
+    if (x + h == x) return Still(s, x, x * h, done, terms, pass, observer, lastWanted);
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     if (!ExactLinearSum(x, h, count, s)) {
       for (int i = 0; i < count; ++i) {
@@ -72,6 +82,10 @@ TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, s
   double s = 0.0;
   double x = lower;
   for (std::int64_t done = 0; done < terms;) {
+    if (x + h == x) {
+      values(&x, ys, 1);
+      return Still(s, x, ys[0] * h, done, terms, pass, observer, lastWanted);
+    }
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     if (rotations == nullptr || !rotations->Sum(x, count, s)) {
       BlockAbscissas(x, h, xs, count);

@@ -196,6 +196,47 @@ TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
   EXPECT_GT(answered, kBlocks / 4);
 }
 
+// One term added again and again, as a pass whose abscissa no longer moves adds it: ties, k = 0,
+// binades crossed up and down, from zero.
+TEST(ExactBlockSum, RepeatedTermAsTheLoop) {
+  const double u1 = 0x1p-52;
+  struct Repeated {
+    const char* name;
+    double s, t;
+    std::int64_t count;
+  };
+  const Repeated cases[] = {
+      {"within a binade", 1.25, 1e-9 / 3, 1000},
+      {"across binades, up", 0.3, 1e-7 / 3, 1 << 24},
+      {"across binades, down", 4.5, -1e-7 / 3, 1 << 24},
+      {"through zero", 1e-3, -1e-9 / 7, 1 << 24},
+      {"from zero", 0.0, 1e-9 / 3, 1 << 20},
+      {"too small to move the sum", 1.0, 0.25 * u1, 1 << 20},
+      {"ties at even s", 1.0, 0.5 * u1, 1000},
+      {"ties at odd s", 1.0 + u1, 2.5 * u1, 1000},
+      {"ties, downwards", 1.0 + 11 * u1, -1.5 * u1, 1 << 20},
+      {"no terms", 1.5, 1e-3, 0},
+  };
+  for (const Repeated& c : cases) {
+    double want = c.s;
+    for (std::int64_t i = 0; i < c.count; ++i) want = want + c.t;
+    EXPECT_EQ(Bits(RepeatedSum(c.s, c.t, c.count)), Bits(want)) << c.name;
+  }
+  std::mt19937_64 random(25);
+  std::uniform_real_distribution<double> unit(1.0, 2.0);
+  for (int b = 0; b < 2000 && !HasFailure(); ++b) {
+    const double s = std::ldexp(unit(random), static_cast<int>(random() % 20) - 10) *
+                     (random() % 2 ? 1 : -1);
+    double t = std::ldexp(unit(random), static_cast<int>(random() % 40) - 60);
+    if (random() % 4 == 0) t = std::ldexp(std::floor(unit(random) * 8) + 0.5, -60);  // ties
+    if (random() % 2) t = -t;
+    const auto count = static_cast<std::int64_t>(random() % 20000);
+    double want = s;
+    for (std::int64_t i = 0; i < count; ++i) want = want + t;
+    EXPECT_EQ(Bits(RepeatedSum(s, t, count)), Bits(want)) << std::hexfloat << s << " " << t;
+  }
+}
+
 // Cosines and sines times h, made ahead: at once where every rounding is sure, bit for bit.
 TEST(ExactBlockSum, ProductsAsTheLoop) {
   std::mt19937_64 random(24);

@@ -247,6 +247,9 @@ TEST(FastTrig, PassesWhoseStepRounds) {
       {quarterTurn * 0x1p40, 0x1p-4 / 3},    // next to a quarter turn far out
       {1.0, 0x1p-53 * 3},                    // h/u an integer and a half: ties, the usual path
       {1.0, 0x1p-20 * (1 + 0x1p-52)},        // a step with every bit set to the last
+      {1e12, 0x1p-20},  // below half a unit: x stays, and the same term is added ever after
+      {1e12, 0x1p-14},  // half a unit, a tie: x stays as well
+      {-1e12 + 0x1p-13, 0x1p-15},
   };
 #ifdef INTEGRAL_EMULATED
   constexpr int kPassTerms = 3 * kBlockSize + 17;

@@ -1,6 +1,10 @@
 #include "integration/RectangleIntegral.h"
+#include "integration/RectanglePass.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
 
 #include <atomic>
 #include <cmath>
@@ -44,6 +48,37 @@ TEST(RectangleIntegral, PassSumsOfXOnOneToTwo) {
   // Pass k evaluates 2^k − 1 terms afresh.
   for (std::size_t k = 1; k <= log.terms.size(); ++k)
     EXPECT_EQ(log.terms[k - 1], (std::int64_t{1} << k) - 1) << "pass " << k;
+}
+
+// Whole passes of x against the plain loop, bit for bit: blocks summed at once, ties to even
+// among them, binades crossed, and abscissas that stop moving.
+TEST(RectanglePass, XAsThePlainLoop) {
+  struct Pass {
+    double lower, step;
+  };
+  const Pass passes[] = {
+      {1.0, 0x1p-16},            // no ties
+      {1.0, 0x1p-27},            // dyadic: a tie in every fourth product once the sum passes 1
+      {1.0 + 0x1p-9, 0x1p-30},   // one tie in 256 products
+      {0.1, (0.7 - 0.1) / (1 << 16)},
+      {-2.0, 0x1p-15},           // through zero, the sum falling then rising
+      {1.5, -0x1p-20 / 3},       // downwards
+      {1e17, 1.0},               // below half a unit: x stays, the same term ever after
+      {1e17 + 16, 8.0},          // half a unit, a tie: x stays as well
+      {0x1p-1000, 0x1p-1016},    // products below the normal range
+  };
+  constexpr int kTerms = (1 << 16) + 17;
+  for (const Pass& p : passes) {
+    double s = 0.0, x = p.lower;
+    for (int i = 0; i < kTerms; ++i) {
+      s = s + x * p.step;
+      x = x + p.step;
+    }
+    const TPassSum got = RectanglePass(IntegrandX, p.lower, p.step, kTerms, 1, nullptr);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.sum), std::bit_cast<std::uint64_t>(s))
+        << std::hexfloat << p.lower << " by " << p.step;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.x), std::bit_cast<std::uint64_t>(x));
+  }
 }
 
 struct WorkedExample {
