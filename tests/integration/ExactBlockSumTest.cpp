@@ -215,6 +215,8 @@ TEST(ExactBlockSum, RepeatedTermAsTheLoop) {
       {"ties at even s", 1.0, 0.5 * u1, 1000},
       {"ties at odd s", 1.0 + u1, 2.5 * u1, 1000},
       {"ties, downwards", 1.0 + 11 * u1, -1.5 * u1, 1 << 20},
+      // 5u is no tie below 2, but 2.5 units of the binade above, entered at an odd significand.
+      {"into a binade at odd s, then ties", 2.0 - 3 * u1, 5 * u1, 1000},
       {"no terms", 1.5, 1e-3, 0},
   };
   for (const Repeated& c : cases) {
