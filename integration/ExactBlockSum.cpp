@@ -15,10 +15,9 @@
 //    k = t/u rounded to the nearest integer. t/u is exact (a power of two apart; a t so small
 //    that t/u underflows lies far below u/2 and gives k = 0 either way).
 //  - k does not depend on s, except at a tie, t/u an integer and a half, where the parity of
-//    m decides (ties to even): the tie's k is the one of its two integers that leaves m even.
-//    So after a tie m is even, and a tie's k is its even integer (as t/u + kShifter rounds it)
-//    or the other one as the parity of m at the block's start and of the k since the last tie
-//    says: a prefix XOR of the k's last bits, restarted at every tie (ExactBlockSumLanes.h).
+//    m decides (ties to even): a block with a tie goes the loop's way. (Its k could be had from
+//    the parities of the k before it, a prefix XOR restarted at each tie, but no compiler here
+//    vectorizes that scan, and one lane at a time it costs more than the loop.)
 //  - So while every partial sum stays within the binade, the block's result is ±(m + Σk)·u,
 //    with the k summed exactly in 64-bit integers in any order. The partial sums m + k_0 + ...
 //    lie between m + N and m + P, N the sum of the negative k and P of the positive ones, and
@@ -54,22 +53,14 @@ constexpr int kSmallestExponent = 53;
 constexpr double kSubnormalSlack = 0x1p-52;
 constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
-// The lanes, then the ties' parities where the terms are exact, then the binade's bounds.
-// largest: a bound on |v|.
+// The lanes, then the binade's bounds. largest: a bound on |v|.
 template <class Value>
 [[gnu::always_inline]] inline bool AddLanes(double& s, const TSumBinade& binade, int count,
                                             double largest, int sign, double slack, Value value) {
   if (!(largest < kLargestTerm)) return false;
   const TRoundedLanes lanes = RoundLanes(count, slack, value);
-  auto sum = static_cast<std::int64_t>(lanes.sum);
-  auto magnitude = static_cast<std::int64_t>(lanes.magnitude);
-  if (lanes.doubtful != 0) {
-    if (slack != 0.0) return false;
-    const TTieCorrection ties = TieCorrection(count, static_cast<std::uint64_t>(binade.m), value);
-    sum += ties.sum;
-    magnitude += ties.magnitude;
-  }
-  return AddWithinBinade(s, binade, sum, magnitude, sign);
+  return lanes.doubtful == 0 && AddWithinBinade(s, binade, static_cast<std::int64_t>(lanes.sum),
+                                                static_cast<std::int64_t>(lanes.magnitude), sign);
 }
 
 // Terms as they come: their largest size and their signs first.

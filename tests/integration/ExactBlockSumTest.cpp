@@ -69,14 +69,11 @@ TEST(ExactBlockSum, CasesAsTheLoop) {
       {"under the binade's floor", 1.0 + 200 * u1, std::vector<double>(255, -u1), false},
       {"crossing a binade", 2.0 - 1e-5, Terms(256, 1e-7, 0.0), false},
       {"from zero", 0.0, Terms(256, 1e-4 / 3, 1e-11), false},
-      // Ties to even: the running significand's parity decides each one.
-      {"ties", 1.0, std::vector<double>(256, 0.5 * u1), true},
-      {"ties at odd s", 1.0 + u1, std::vector<double>(256, 1.5 * u1), true},
-      {"one tie", 1.0, ties, true},
-      {"a tie in every fourth term", 1.25, Terms(256, 0x1p-30, 0.25 * u1), true},
-      {"ties of both signs", 1.5 + 3 * u1, Terms(256, 2.5 * u1, 0.0, true), true},
-      {"ties down to the binade's floor", 1.0 + 200 * u1, std::vector<double>(255, -0.5 * u1),
-       true},
+      // Ties to even: the running significand's parity decides each one, the loop's way.
+      {"ties", 1.0, std::vector<double>(256, 0.5 * u1), false},
+      {"ties at odd s", 1.0 + u1, std::vector<double>(256, 1.5 * u1), false},
+      {"one tie", 1.0, ties, false},
+      {"a tie in every fourth term", 1.25, Terms(256, 0x1p-30, 0.25 * u1), false},
       {"tiny terms", 1.25, tiny, true},
       {"a huge term", 1.25, huge, false},
       {"at the binade's floor, going up", 1.0, std::vector<double>(255, u1), true},
@@ -160,8 +157,9 @@ TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
   const LinearCase cases[] = {
       {"x on [0.25, 1.25] in 2^20 steps", 0.5, 0x1p-20, 0.3, true},
       // x = 1 + i·2^-27: a product is a tie at every fourth term, one in 256 at 2^-30.
-      {"dyadic limits, ties in every fourth term", 1.0 + 0x1p-20, 0x1p-27, 1.25, true},
-      {"dyadic limits, a tie in 256 terms", 1.5, 0x1p-30, 1.75, true},
+      {"dyadic limits, ties in every fourth term", 1.0 + 0x1p-20, 0x1p-27, 1.25, false},
+      {"dyadic limits, a tie in 256 terms", 1.5, 0x1p-30, 1.75, false},
+      {"dyadic limits, no ties", 1.5, 0x1p-24, 1.75, true},
       {"a step that rounds", 0.1, (0.7 - 0.1) / (1 << 20), 0.01, true},
       {"downward, below zero", -1.5, -1e-7 / 3, 0.5, true},
       {"negative sum", -1.5, 1e-7 / 3, -0.75, true},
