@@ -58,9 +58,14 @@ template <class Value>
 [[gnu::always_inline]] inline bool AddLanes(double& s, const TSumBinade& binade, int count,
                                             double largest, int sign, double slack, Value value) {
   if (!(largest < kLargestTerm)) return false;
-  const TRoundedLanes lanes = RoundLanes(count, slack, value);
-  return lanes.doubtful == 0 && AddWithinBinade(s, binade, static_cast<std::int64_t>(lanes.sum),
-                                                static_cast<std::int64_t>(lanes.magnitude), sign);
+  if (sign != 0) {  // one sign: Σ|k| = |Σk|
+    const TRoundedLanes lanes = RoundLanes<false>(count, slack, value);
+    const auto sum = static_cast<std::int64_t>(lanes.sum);
+    return !lanes.doubtful && AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, sign);
+  }
+  const TRoundedLanes lanes = RoundLanes<true>(count, slack, value);
+  return !lanes.doubtful && AddWithinBinade(s, binade, static_cast<std::int64_t>(lanes.sum),
+                                            static_cast<std::int64_t>(lanes.magnitude), sign);
 }
 
 // Terms as they come: their largest size and their signs first.
@@ -180,8 +185,9 @@ bool SumBinade(double s, TSumBinade& binade) {
 
 bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t sum, std::int64_t magnitude,
                      int sign) {
-  // The partial sums of k lie between N and P, the sums of the negative and of the positive k.
-  const std::int64_t negative = (sum - magnitude) / 2, positive = (sum + magnitude) / 2;
+  // The partial sums of k lie between N and P, the sums of the negative and of the positive k:
+  // (Σk ∓ Σ|k|)/2, rounded outward where Σ|k| is only bounded.
+  const std::int64_t negative = (sum - magnitude) >> 1, positive = (sum + magnitude + 1) >> 1;
   if (!(binade.m + negative - (sign <= 0) >= kBinadeLow &&
         binade.m + positive + (sign >= 0) < kBinadeHigh))
     return false;

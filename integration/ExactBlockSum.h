@@ -51,8 +51,8 @@ struct TSumBinade {
 };
 bool SumBinade(double s, TSumBinade& binade);
 
-// s ← s + u·Σk for a block whose k sum to Σk and their sizes to Σ|k|, and whose v = t/u are
-// all >= 0 (sign 1), all <= 0 (-1) or either (0): false, and s unchanged, where the block's
-// partial sums might leave s's binade.
+// s ← s + u·Σk for a block whose k sum to Σk and their sizes to at most `magnitude` (Σ|k|, or a
+// bound on it), and whose v = t/u are all >= 0 (sign 1), all <= 0 (-1) or either (0): false, and
+// s unchanged, where the block's partial sums might leave s's binade.
 bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t sum, std::int64_t magnitude,
                      int sign);

@@ -16,28 +16,29 @@ namespace {
 
 constexpr std::uint64_t kShifterBits = std::bit_cast<std::uint64_t>(kShifter);
 
-// Σk and Σ|k| modulo 2^64, k the nearest integer to each lane's v (ties to even), and how many
-// lanes lie within `slack` of a tie (or are NaN): those the loop might round otherwise.
+// Σk modulo 2^64, k the nearest integer to each lane's v (ties to even), and whether a lane lies
+// within `slack` of a tie: one the loop might round otherwise. With kMagnitude, also Σ|k|.
 struct TRoundedLanes {
   std::uint64_t sum, magnitude;
-  std::int64_t doubtful;
+  bool doubtful;
 };
 
-// value(i): v for lane i < count, with |v| < 2^51.
-template <class Value>
+// value(i): v for lane i < count, finite, with |v| < 2^51.
+template <bool kMagnitude, class Value>
 [[gnu::always_inline]] inline TRoundedLanes RoundLanes(int count, double slack, Value value) {
   const double limit = 0.5 - slack;
-  std::uint64_t sum = 0, magnitude = 0;
-  std::int64_t doubtful = 0;
+  std::uint64_t sum = 0, magnitude = 0, sure = ~std::uint64_t{0};
   for (int i = 0; i < count; ++i) {
     const double v = value(i);
     const double w = v + kShifter;
-    doubtful += !(std::fabs((w - kShifter) - v) < limit);
     sum += std::bit_cast<std::uint64_t>(w);
-    magnitude += std::bit_cast<std::uint64_t>(std::fabs(v) + kShifter);  // |k|: ties to even alike
+    // The sign of |k − v| − limit: negative where k is sure, and kept only while every lane's is.
+    sure &= std::bit_cast<std::uint64_t>(std::fabs((w - kShifter) - v) - limit);
+    if constexpr (kMagnitude)
+      magnitude += std::bit_cast<std::uint64_t>(std::fabs(v) + kShifter);  // |k|, ties alike
   }
   const std::uint64_t shifters = static_cast<std::uint64_t>(count) * kShifterBits;
-  return {sum - shifters, magnitude - shifters, doubtful};
+  return {sum - shifters, kMagnitude ? magnitude - shifters : 0, (sure >> 63) == 0};
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ bool EndsTheCall(const TPassSum& pass, double sign, double sPrev, double accurac
 
 // One call's passes, shared by the calling thread and at most one helper. The calling thread
 // takes the first pass not yet taken; the helper takes the pass predicted to be the last,
-// which alone lasts about as long as all the passes before it together. Whoever finishes a
+// which alone lasts about as long as all the passes before it together, then the one below. Whoever finishes a
 // pass updates how far the outcome is known, so that passes beyond it are dropped at once.
 // Only the calling thread reports to the observer's PassDone, in order.
 class TPassRunner {
@@ -127,9 +127,13 @@ class TPassRunner {
     int pick = 1;
     while (pick <= limit && slots_[pick].state != TState::Open) ++pick;
     if (pick > limit) return 0;
-    if (helper && known_ >= 2 && predictedLast_ <= limit &&
-        slots_[predictedLast_].state == TState::Open)
-      pick = predictedLast_;
+    // The helper works down from the likely last pass while the calling thread works up: where
+    // the accuracy is out of reach that last pass is the one before the refused pass.
+    if (helper && known_ >= 2) {
+      int top = limit;
+      while (top > pick && slots_[top].state != TState::Open) --top;
+      pick = top;
+    }
     slots_[pick].state = TState::Running;
     return pick;
   }

@@ -183,11 +183,18 @@ template <bool kFma>
   if (!(size * kRotatedSlack <= kLargestSlack) || !(size >= 0x1p-1022)) return false;
   const double* ch = steps.ch + start;
   const double* sh = steps.sh + start;
-  const TRoundedLanes lanes =
-      RoundLanes(count, size * kRotatedSlack + kSubnormalSlack,
-                 [&](int i) { return MulAdd<kFma>(a.h, ch[i], b.h * sh[i]) * scale; });
-  return lanes.doubtful == 0 && AddWithinBinade(s, binade, static_cast<std::int64_t>(lanes.sum),
-                                                static_cast<std::int64_t>(lanes.magnitude), 0);
+  const double slack = size * kRotatedSlack + kSubnormalSlack;
+  const auto lane = [&](int i) { return MulAdd<kFma>(a.h, ch[i], b.h * sh[i]) * scale; };
+  const TRoundedLanes lanes = RoundLanes<false>(count, slack, lane);
+  if (lanes.doubtful) return false;
+  // The sizes bounded by the largest first; counted only where that bound will not do, next to
+  // the binade's ends.
+  const auto sum = static_cast<std::int64_t>(lanes.sum);
+  const auto largest = static_cast<std::int64_t>(size * (1.0 + 0x1p-48) + 1.0);
+  return AddWithinBinade(s, binade, sum, largest * count, 0) ||
+         AddWithinBinade(
+             s, binade, sum,
+             static_cast<std::int64_t>(RoundLanes<true>(count, slack, lane).magnitude), 0);
 }
 
 // s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: at once
