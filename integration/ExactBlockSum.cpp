@@ -84,18 +84,18 @@ template <bool kFma>
   }
   const int sign = (up - down) * (binade.inverse > 0.0 ? 1 : -1);  // of t/u
   return AddLanes(s, binade, count, largest * std::fabs(binade.inverse), sign, 0.0,
-                  [&](int i) { return t[i] * binade.inverse; });
+                  [&](int i) __attribute__((always_inline)) { return t[i] * binade.inverse; });
 }
 
 template <bool kFma>
 [[gnu::always_inline]] inline bool ProductTermSum(double& s, const double* y, double h,
                                                   int count) {
   TSumBinade binade;
-  if (!SumBinade(s, binade)) return false;
+  if (!ProductSumMayHold(s, h, count) || !SumBinade(s, binade)) return false;
   const double scale = h * binade.inverse;  // h/u, exact where normal
   if (!(std::fabs(scale) >= kSmallestNormal)) return false;
   return AddLanes(s, binade, count, std::fabs(scale), 0, kSubnormalSlack,
-                  [&](int i) { return y[i] * scale; });
+                  [&](int i) __attribute__((always_inline)) { return y[i] * scale; });
 }
 
 template <bool kFma>
@@ -113,7 +113,9 @@ template <bool kFma>
     return false;
   const double largest = std::max(std::fabs(x0 * scale), std::fabs(last * scale));
   if (!AddLanes(s, binade, count, largest, (x0 > 0.0) == (scale > 0.0) ? 1 : -1, 0.0,
-                [&](int i) { return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale; }))
+                [&](int i) __attribute__((always_inline)) {
+                  return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale;
+                }))
     return false;
   x = x0 + static_cast<double>(count) * d;
   return true;
@@ -194,6 +196,13 @@ bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t sum, std:
   // ±(m + Σk)·u: the same binade, so the significand moves by Σk.
   s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(sum));
   return true;
+}
+
+bool ProductSumMayHold(double s, double h, int count) {
+  TSumBinade binade;
+  // Terms up to |h| each: beyond 16 binades' widths in all they would have to cancel.
+  return SumBinade(s, binade) &&
+         std::fabs(h * binade.inverse) * static_cast<double>(count) < 0x1p56;
 }
 
 bool ExactBlockSum(double& s, const double* t, int count) {

@@ -17,6 +17,9 @@ bool ExactBlockSum(double& s, const double* t, int count);
 double ProductSum(double s, const double* y, double h, int count);
 // The same where the loop's roundings are sure: true; false, and s unchanged, elsewhere.
 bool ExactProductSum(double& s, const double* y, double h, int count);
+// Whether ExactProductSum may answer for count such terms: false where they are so large against
+// s's unit that they would have to cancel to stay in its binade.
+bool ProductSumMayHold(double s, double h, int count);
 
 // The x pass's block: s ← s + x·h, then x ← x + h, count times, each operation rounded as the
 // loop does it, the abscissas made and summed at once: true; false, and nothing changed, where

@@ -49,16 +49,22 @@ TPassSum Still(double s, double x, double term, std::int64_t done, std::int64_t 
   return {s, x};
 }
 
+// After a block of x that went the loop's way, so many more go the same way untried: where
+// products are exact ties come at a steady rate (dyadic limits and steps), block after block.
+constexpr int kUntriedAfterTheLoop = 15;
+
 // x, a block at a time: the abscissas and products made and summed at once (ExactBlockSum.h),
 // the loop's way where that cannot be sure of every rounding.
 TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
                 const std::atomic<int>* lastWanted) {
   double s = 0.0;
   double x = lower;
+  int untried = 0;
   for (std::int64_t done = 0; done < terms;) {
     if (x + h == x) return Still(s, x, x * h, done, terms, pass, observer, lastWanted);
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
-    if (!ExactLinearSum(x, h, count, s)) {
+    if (untried > 0 || !ExactLinearSum(x, h, count, s)) {
+      untried = untried > 0 ? untried - 1 : kUntriedAfterTheLoop;
       for (int i = 0; i < count; ++i) {
         s = s + x * h;
         x = x + h;

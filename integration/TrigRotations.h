@@ -170,21 +170,34 @@ template <bool kFma>
 // against the sum's unit that many would be.
 constexpr double kRotatedSlack = 0x1p-49;
 constexpr double kSubnormalSlack = 0x1p-52;
-constexpr double kLargestSlack = 0x1p-12;  // a block of 256 in doubt about one time in ten
+// The most slack worth a try: for a block of 256, in doubt about one time in ten; for a group of
+// 32, about one time in three.
+constexpr double kBlockSlack = 0x1p-12;
+constexpr double kGroupSlack = 0x1p-7;
+
+// The slack of a sum of terms of size |h| in units of s's last place.
+inline double RotatedSlack(double s, double h) {
+  TSumBinade binade;
+  return SumBinade(s, binade) ? std::fabs(h * binade.inverse) * kRotatedSlack + kSubnormalSlack
+                              : std::numeric_limits<double>::infinity();
+}
 
 template <bool kFma>
 [[gnu::always_inline]] inline bool RotatedRunSum(const TTrigSteps& steps, int start, int count,
-                                                 TDoubleDouble a, TDoubleDouble b, double& s) {
+                                                 TDoubleDouble a, TDoubleDouble b, double& s,
+                                                 double largestSlack) {
   TSumBinade binade;
   if (!SumBinade(s, binade)) return false;
   const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
   const double size = std::fabs(scale);
   // |value| <= 1 + 2^-49, so that |v| < 2^51 by far.
-  if (!(size * kRotatedSlack <= kLargestSlack) || !(size >= 0x1p-1022)) return false;
+  if (!(size * kRotatedSlack <= largestSlack) || !(size >= 0x1p-1022)) return false;
   const double* ch = steps.ch + start;
   const double* sh = steps.sh + start;
   const double slack = size * kRotatedSlack + kSubnormalSlack;
-  const auto lane = [&](int i) { return MulAdd<kFma>(a.h, ch[i], b.h * sh[i]) * scale; };
+  const auto lane = [&](int i) __attribute__((always_inline)) {
+    return MulAdd<kFma>(a.h, ch[i], b.h * sh[i]) * scale;
+  };
   const TRoundedLanes lanes = RoundLanes<false>(count, slack, lane);
   if (lanes.doubtful) return false;
   // The sizes bounded by the largest first; counted only where that bound will not do, next to
@@ -197,29 +210,51 @@ template <bool kFma>
              static_cast<std::int64_t>(RoundLanes<true>(count, slack, lane).magnitude), 0);
 }
 
+// The group's values from start, n of them, each decided (y + start).
+template <bool kFma>
+[[gnu::always_inline]] inline void DecidedGroup(const TTrigSteps& steps, double x0, int start,
+                                                int n, TDoubleDouble a, TDoubleDouble b,
+                                                double* y, std::uint64_t shift,
+                                                TTrigOrigin& origin, double (*exact)(double)) {
+  const int undecided = RotatedGroup<kFma>(steps, start, a, b, y + start);
+  if (undecided > 0) {
+    double x[kSumGroup];
+    for (int k = 0; k < n; ++k) x[k] = x0 + steps.arg[start + k];
+    FillUndecided<kFma>(x, y + start, n, undecided, shift, origin, exact);
+  }
+}
+
 // s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: at once
 // where it can be sure of the loop's roundings without the values decided (above), else from
 // the values decided, at once where the loop's roundings are then sure (ProductSum): for the
-// block, else for each group, else in order.
+// block, else for each group, else in order. Where the terms are too large against the sum for
+// the block to stay in a binade, each group's values are made just before they are summed, so
+// that the one chain of additions overlaps the making of the next group's.
 template <bool kFma>
 [[gnu::always_inline]] inline double RotatedSum(const TTrigSteps& steps, double x0, int count,
                                                 TDoubleDouble a, TDoubleDouble b, double s,
                                                 std::uint64_t shift, TTrigOrigin& origin,
                                                 double (*exact)(double)) {
-  if (RotatedRunSum<kFma>(steps, 0, count, a, b, s)) return s;
+  if (RotatedRunSum<kFma>(steps, 0, count, a, b, s, kBlockSlack)) return s;
   alignas(64) double y[kBlockSize + kSumGroup];
+  // Groups that may be summed without their values decided go one by one; else the block's
+  // values are decided and summed at once where the terms are small enough.
+  const bool groups = RotatedSlack(s, steps.weight) <= kGroupSlack;
+  if (!groups && ProductSumMayHold(s, steps.weight, count)) {
+    for (int start = 0; start < count; start += kSumGroup)
+      DecidedGroup<kFma>(steps, x0, start, std::min(kSumGroup, count - start), a, b, y, shift,
+                         origin, exact);
+    if (ExactProductSum(s, y, steps.weight, count)) return s;
+    for (int start = 0; start < count; start += kSumGroup)
+      s = ProductSum(s, y + start, steps.weight, std::min(kSumGroup, count - start));
+    return s;
+  }
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
-    const int undecided = RotatedGroup<kFma>(steps, start, a, b, y + start);
-    if (undecided > 0) {
-      double x[kSumGroup];
-      for (int k = 0; k < n; ++k) x[k] = x0 + steps.arg[start + k];
-      FillUndecided<kFma>(x, y + start, n, undecided, shift, origin, exact);
-    }
+    if (groups && RotatedRunSum<kFma>(steps, start, n, a, b, s, kGroupSlack)) continue;
+    DecidedGroup<kFma>(steps, x0, start, n, a, b, y, shift, origin, exact);
+    s = ProductSum(s, y + start, steps.weight, n);
   }
-  if (ExactProductSum(s, y, steps.weight, count)) return s;
-  for (int start = 0; start < count; start += kSumGroup)
-    s = ProductSum(s, y + start, steps.weight, std::min(kSumGroup, count - start));
   return s;
 }
 
