@@ -224,6 +224,14 @@ template <bool kFma>
   }
 }
 
+// s + y_0·h + ... for decided values: at once where that is sure (ProductSum), else in order,
+// inline, so that the chain of additions overlaps the making of the next group's values.
+[[gnu::always_inline]] inline double DecidedSum(const double* y, int n, double h, double s) {
+  if (ProductSumMayHold(s, h, n) && ExactProductSum(s, y, h, n)) return s;
+  for (int k = 0; k < n; ++k) s = s + y[k] * h;
+  return s;
+}
+
 // s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: at once
 // where it can be sure of the loop's roundings without the values decided (above), else from
 // the values decided, at once where the loop's roundings are then sure (ProductSum): for the
@@ -246,14 +254,14 @@ template <bool kFma>
                          origin, exact);
     if (ExactProductSum(s, y, steps.weight, count)) return s;
     for (int start = 0; start < count; start += kSumGroup)
-      s = ProductSum(s, y + start, steps.weight, std::min(kSumGroup, count - start));
+      s = DecidedSum(y + start, std::min(kSumGroup, count - start), steps.weight, s);
     return s;
   }
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
     if (groups && RotatedRunSum<kFma>(steps, start, n, a, b, s, kGroupSlack)) continue;
     DecidedGroup<kFma>(steps, x0, start, n, a, b, y, shift, origin, exact);
-    s = ProductSum(s, y + start, steps.weight, n);
+    s = DecidedSum(y + start, n, steps.weight, s);
   }
   return s;
 }
