@@ -49,8 +49,6 @@ constexpr std::int64_t kBinadeHigh = std::int64_t{1} << 53;
 constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 52) - 1;
 // From this biased exponent on, 1/u = 2^(1075 − biased) is a normal double.
 constexpr int kSmallestExponent = 53;
-// Products whose last bit fl(y·(h/u)) might get otherwise than fl(y·h)/u (above).
-constexpr double kSubnormalSlack = 0x1p-52;
 constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
 // The lanes, then the binade's bounds. largest: a bound on |v|.
@@ -69,7 +67,6 @@ template <class Value>
 }
 
 // Terms as they come: their largest size and their signs first.
-template <bool kFma>
 [[gnu::always_inline]] inline bool TermSum(double& s, const double* t, int count) {
   TSumBinade binade;
   if (count <= 0) return true;
@@ -83,19 +80,19 @@ template <bool kFma>
     down |= t[i] < 0.0;
   }
   const int sign = (up - down) * (binade.inverse > 0.0 ? 1 : -1);  // of t/u
-  return AddLanes(s, binade, count, largest * std::fabs(binade.inverse), sign, 0.0,
-                  [&](int i) __attribute__((always_inline)) { return t[i] * binade.inverse; });
+  return AddLanes(
+      s, binade, count, largest * std::fabs(binade.inverse), sign,
+      0.0, [&](int i) __attribute__((always_inline)) { return t[i] * binade.inverse; });
 }
 
-template <bool kFma>
-[[gnu::always_inline]] inline bool ProductTermSum(double& s, const double* y, double h,
-                                                  int count) {
+[[gnu::always_inline]] inline bool ProductTermSum(double& s, const double* y, double h, int count) {
   TSumBinade binade;
   if (!ProductSumMayHold(s, h, count) || !SumBinade(s, binade)) return false;
   const double scale = h * binade.inverse;  // h/u, exact where normal
   if (!(std::fabs(scale) >= kSmallestNormal)) return false;
-  return AddLanes(s, binade, count, std::fabs(scale), 0, kSubnormalSlack,
-                  [&](int i) __attribute__((always_inline)) { return y[i] * scale; });
+  return AddLanes(
+      s, binade, count, std::fabs(scale), 0,
+      kSubnormalSlack, [&](int i) __attribute__((always_inline)) { return y[i] * scale; });
 }
 
 template <bool kFma>
@@ -112,10 +109,11 @@ template <bool kFma>
       !(std::min(std::fabs(x0), std::fabs(last)) * std::fabs(h) >= kSmallestNormal))
     return false;
   const double largest = std::max(std::fabs(x0 * scale), std::fabs(last * scale));
-  if (!AddLanes(s, binade, count, largest, (x0 > 0.0) == (scale > 0.0) ? 1 : -1, 0.0,
-                [&](int i) __attribute__((always_inline)) {
-                  return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale;
-                }))
+  if (!AddLanes(
+          s, binade, count, largest, (x0 > 0.0) == (scale > 0.0) ? 1 : -1,
+          0.0, [&](int i) __attribute__((always_inline)) {
+            return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale;
+          }))
     return false;
   x = x0 + static_cast<double>(count) * d;
   return true;
@@ -125,10 +123,10 @@ template <bool kFma>
 // comparisons either way.
 #if defined(__x86_64__)
 [[gnu::target("avx2,fma")]] bool TermSumAvx2(double& s, const double* t, int count) {
-  return TermSum<true>(s, t, count);
+  return TermSum(s, t, count);
 }
 [[gnu::target("avx2,fma")]] bool ProductSumAvx2(double& s, const double* y, double h, int count) {
-  return ProductTermSum<true>(s, y, h, count);
+  return ProductTermSum(s, y, h, count);
 }
 [[gnu::target("avx2,fma")]] bool LinearSumAvx2(double& x, double h, int count, double& s) {
   return LinearTermSum<true>(x, h, count, s);
@@ -136,10 +134,10 @@ template <bool kFma>
 #endif
 
 bool TermSumBaseline(double& s, const double* t, int count) {
-  return TermSum<false>(s, t, count);
+  return TermSum(s, t, count);
 }
 bool ProductSumBaseline(double& s, const double* y, double h, int count) {
-  return ProductTermSum<false>(s, y, h, count);
+  return ProductTermSum(s, y, h, count);
 }
 bool LinearSumBaseline(double& x, double h, int count, double& s) {
   return LinearTermSum<false>(x, h, count, s);
@@ -242,13 +240,14 @@ double RepeatedSum(double s, double t, std::int64_t count) {
     // keeps an even m even, and an odd m is made even by one more addition.
     const std::int64_t k = Nearest(v);
     if (Unsafe(v) && (binade.m & 1) != 0) continue;  // in range: a tie
-    if (k == 0) return s;  // s + t rounds back to s, ever after
+    if (k == 0) return s;                            // s + t rounds back to s, ever after
     // As many as keep m + j·k, and the exact sums within 1/2 of it, inside the binade.
     const std::int64_t room =
         k > 0 ? (kBinadeHigh - 2 - binade.m) / k : (binade.m - kBinadeLow - 1) / -k;
     const std::int64_t steps = std::min(room, count);
     if (steps <= 0) continue;
-    s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(steps * k));
+    s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) +
+                              static_cast<std::uint64_t>(steps * k));
     count -= steps;
   }
   return s;

@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::uint64_t kShifterBits = std::bit_cast<std::uint64_t>(kShifter);
 
+// Where v is fl(y·(h/u)) for a product fl(y·h), the two may differ in v's last bit below the
+// normal range (ExactBlockSum.cpp): a slack that covers it.
+constexpr double kSubnormalSlack = 0x1p-52;
+
 // Σk modulo 2^64, k the nearest integer to each lane's v (ties to even), and whether a lane lies
 // within `slack` of a tie: one the loop might round otherwise. With kMagnitude, also Σ|k|.
 struct TRoundedLanes {

@@ -46,9 +46,9 @@ bool EndsTheCall(const TPassSum& pass, double sign, double sPrev, double accurac
 
 // One call's passes, shared by the calling thread and at most one helper. The calling thread
 // takes the first pass not yet taken; the helper takes the pass predicted to be the last,
-// which alone lasts about as long as all the passes before it together, then the one below. Whoever finishes a
-// pass updates how far the outcome is known, so that passes beyond it are dropped at once.
-// Only the calling thread reports to the observer's PassDone, in order.
+// which alone lasts about as long as all the passes before it together, then the one below. Whoever
+// finishes a pass updates how far the outcome is known, so that passes beyond it are dropped at
+// once. Only the calling thread reports to the observer's PassDone, in order.
 class TPassRunner {
  public:
   TPassRunner(TIntegrand f, double lower, double upper, double accuracy, double sign,

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -169,7 +170,6 @@ template <bool kFma>
 // a tie has the loop's k. false, and s unchanged, where a lane is in doubt, or h is so large
 // against the sum's unit that many would be.
 constexpr double kRotatedSlack = 0x1p-49;
-constexpr double kSubnormalSlack = 0x1p-52;
 // The most slack worth a try: for a block of 256, in doubt about one time in ten; for a group of
 // 32, about one time in three.
 constexpr double kBlockSlack = 0x1p-12;
@@ -191,7 +191,8 @@ template <bool kFma>
   const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
   const double size = std::fabs(scale);
   // |value| <= 1 + 2^-49, so that |v| < 2^51 by far.
-  if (!(size * kRotatedSlack <= largestSlack) || !(size >= 0x1p-1022)) return false;
+  if (!(size * kRotatedSlack <= largestSlack) || !(size >= std::numeric_limits<double>::min()))
+    return false;
   const double* ch = steps.ch + start;
   const double* sh = steps.sh + start;
   const double slack = size * kRotatedSlack + kSubnormalSlack;
@@ -205,31 +206,23 @@ template <bool kFma>
   const auto sum = static_cast<std::int64_t>(lanes.sum);
   const auto largest = static_cast<std::int64_t>(size * (1.0 + 0x1p-48) + 1.0);
   return AddWithinBinade(s, binade, sum, largest * count, 0) ||
-         AddWithinBinade(
-             s, binade, sum,
-             static_cast<std::int64_t>(RoundLanes<true>(count, slack, lane).magnitude), 0);
+         AddWithinBinade(s, binade, sum,
+                         static_cast<std::int64_t>(RoundLanes<true>(count, slack, lane).magnitude),
+                         0);
 }
 
 // The group's values from start, n of them, each decided (y + start).
 template <bool kFma>
 [[gnu::always_inline]] inline void DecidedGroup(const TTrigSteps& steps, double x0, int start,
-                                                int n, TDoubleDouble a, TDoubleDouble b,
-                                                double* y, std::uint64_t shift,
-                                                TTrigOrigin& origin, double (*exact)(double)) {
+                                                int n, TDoubleDouble a, TDoubleDouble b, double* y,
+                                                std::uint64_t shift, TTrigOrigin& origin,
+                                                double (*exact)(double)) {
   const int undecided = RotatedGroup<kFma>(steps, start, a, b, y + start);
   if (undecided > 0) {
     double x[kSumGroup];
     for (int k = 0; k < n; ++k) x[k] = x0 + steps.arg[start + k];
     FillUndecided<kFma>(x, y + start, n, undecided, shift, origin, exact);
   }
-}
-
-// s + y_0·h + ... for decided values: at once where that is sure (ProductSum), else in order,
-// inline, so that the chain of additions overlaps the making of the next group's values.
-[[gnu::always_inline]] inline double DecidedSum(const double* y, int n, double h, double s) {
-  if (ProductSumMayHold(s, h, n) && ExactProductSum(s, y, h, n)) return s;
-  for (int k = 0; k < n; ++k) s = s + y[k] * h;
-  return s;
 }
 
 // s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: at once
@@ -254,14 +247,14 @@ template <bool kFma>
                          origin, exact);
     if (ExactProductSum(s, y, steps.weight, count)) return s;
     for (int start = 0; start < count; start += kSumGroup)
-      s = DecidedSum(y + start, std::min(kSumGroup, count - start), steps.weight, s);
+      s = ProductSum(s, y + start, steps.weight, std::min(kSumGroup, count - start));
     return s;
   }
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
     if (groups && RotatedRunSum<kFma>(steps, start, n, a, b, s, kGroupSlack)) continue;
     DecidedGroup<kFma>(steps, x0, start, n, a, b, y, shift, origin, exact);
-    s = DecidedSum(y + start, n, steps.weight, s);
+    s = ProductSum(s, y + start, steps.weight, n);
   }
   return s;
 }

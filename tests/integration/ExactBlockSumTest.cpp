@@ -186,10 +186,10 @@ TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
       h = std::ldexp(1.0, e - 10 - static_cast<int>(random() % 20));
       x = std::ldexp(std::floor(std::ldexp(x, 30 - e)), e - 30);
     }
-    const double s = std::ldexp(unit(random), e + static_cast<int>(random() % 12)) *
-                     (random() % 4 ? 1 : -1);
-    answered += ExpectLoopsLinearSum(x, random() % 2 ? h : -h, s,
-                                     1 + static_cast<int>(random() % 256));
+    const double s =
+        std::ldexp(unit(random), e + static_cast<int>(random() % 12)) * (random() % 4 ? 1 : -1);
+    answered +=
+        ExpectLoopsLinearSum(x, random() % 2 ? h : -h, s, 1 + static_cast<int>(random() % 256));
   }
   EXPECT_GT(answered, kBlocks / 4);
 }
@@ -225,8 +225,8 @@ TEST(ExactBlockSum, RepeatedTermAsTheLoop) {
   std::mt19937_64 random(25);
   std::uniform_real_distribution<double> unit(1.0, 2.0);
   for (int b = 0; b < 2000 && !HasFailure(); ++b) {
-    const double s = std::ldexp(unit(random), static_cast<int>(random() % 20) - 10) *
-                     (random() % 2 ? 1 : -1);
+    const double s =
+        std::ldexp(unit(random), static_cast<int>(random() % 20) - 10) * (random() % 2 ? 1 : -1);
     double t = std::ldexp(unit(random), static_cast<int>(random() % 40) - 60);
     if (random() % 4 == 0) t = std::ldexp(std::floor(unit(random) * 8) + 0.5, -60);  // ties
     if (random() % 2) t = -t;
@@ -251,8 +251,8 @@ TEST(ExactBlockSum, ProductsAsTheLoop) {
     for (int i = 0; i < n; ++i) y[i] = smooth ? std::cos(start + i * 1e-3) : unit(random);
     if (random() % 8 == 0) y[random() % n] = random() % 2 ? 1.0 : 0.0;
     const double h = std::ldexp(size(random), -static_cast<int>(random() % 40));
-    const double s = std::ldexp(size(random), static_cast<int>(random() % 16) - 8) *
-                     (random() % 2 ? 1 : -1);
+    const double s =
+        std::ldexp(size(random), static_cast<int>(random() % 16) - 8) * (random() % 2 ? 1 : -1);
     double want = s;
     for (int i = 0; i < n; ++i) want = want + y[i] * h;
     EXPECT_EQ(Bits(ProductSum(s, y.data(), h, n)), Bits(want));

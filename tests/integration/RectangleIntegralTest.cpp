@@ -57,15 +57,15 @@ TEST(RectanglePass, XAsThePlainLoop) {
     double lower, step;
   };
   const Pass passes[] = {
-      {1.0, 0x1p-16},            // no ties
-      {1.0, 0x1p-27},            // dyadic: a tie in every fourth product once the sum passes 1
-      {1.0 + 0x1p-9, 0x1p-30},   // one tie in 256 products
+      {1.0, 0x1p-16},           // no ties
+      {1.0, 0x1p-27},           // dyadic: a tie in every fourth product once the sum passes 1
+      {1.0 + 0x1p-9, 0x1p-30},  // one tie in 256 products
       {0.1, (0.7 - 0.1) / (1 << 16)},
-      {-2.0, 0x1p-15},           // through zero, the sum falling then rising
-      {1.5, -0x1p-20 / 3},       // downwards
-      {1e17, 1.0},               // below half a unit: x stays, the same term ever after
-      {1e17 + 16, 8.0},          // half a unit, a tie: x stays as well
-      {0x1p-1000, 0x1p-1016},    // products below the normal range
+      {-2.0, 0x1p-15},         // through zero, the sum falling then rising
+      {1.5, -0x1p-20 / 3},     // downwards
+      {1e17, 1.0},             // below half a unit: x stays, the same term ever after
+      {1e17 + 16, 8.0},        // half a unit, a tie: x stays as well
+      {0x1p-1000, 0x1p-1016},  // products below the normal range
   };
   constexpr int kTerms = (1 << 16) + 17;
   for (const Pass& p : passes) {
