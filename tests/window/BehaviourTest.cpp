@@ -386,7 +386,7 @@ TEST(BehaviourLoop, ClosingTheWindowDuringAComputationEndsTheProgram) {
     std::optional<gui::TTicker> closer;
     ExpectRunEndsWhen([&](TForm1& form) {
       gui::Type(*form.Edit1, "0");
-      gui::Type(*form.Edit2, "1");
+      gui::Type(*form.Edit2, "1000000");  // seconds of passes, then refused
       gui::Type(*form.Edit3, "1e-12");
       form.RadioGroup1->SetItemIndex(1);
       form.RadioGroup2->SetItemIndex(0);

@@ -214,7 +214,7 @@ TEST_F(PassesWindow, RowsArriveDuringALongRunAndStayWhenCancelled) {
   });
   watch.start(20);
   form->Edit4->SetText("kept");
-  Compute("0", "1", "1e-12", 1);
+  Compute("0", "1000000", "1e-12", 1);
   EXPECT_EQ(form->Edit4->Text(), "kept");
   ASSERT_GE(rowsDuringRun, 20) << "the run ended before its 20th pass";
   EXPECT_NE(statusDuringRun.find("идёт проход"), std::string::npos) << statusDuringRun;

@@ -250,7 +250,7 @@ TEST_F(Compute, ALongComputationRepaintsWithAnOrdinaryPointer) {
     cancelled = true;
     return true;
   });
-  EXPECT_EQ(Run({"0", "1", "1e-12", 1, 0}), "kept");
+  EXPECT_EQ(Run({"0", "1000000", "1e-12", 1, 0}), "kept");
   EXPECT_TRUE(cancelled) << "no progress dialog";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -94,7 +94,7 @@ TEST_F(WebWindow, ProgressAndThePassesWindow) {
     gui::CancelProgress(gui::TCancel::Button);
     return true;
   });
-  EXPECT_EQ(FillInAndCompute(*form, {"0", "1", "1e-12", 1, 0}, log), "kept");
+  EXPECT_EQ(FillInAndCompute(*form, {"0", "1000000", "1e-12", 1, 0}, log), "kept");
   EXPECT_TRUE(shot);
 
   EXPECT_EQ(FillInAndCompute(*form, {"0", "1", "1e-6", 1, 0}, log), "0.841470");
