@@ -197,7 +197,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool x = name == "LibraryPass/x";
       const bool near = name.rfind("Near/", 0) == 0, rounding = name.rfind("Rounding/", 0) == 0;
       if (!x && !near && !rounding) continue;
-      const std::string label = x ? "x" : near ? name.substr(5) : name.substr(9) + " rounding";
+      // LibraryPass/x: x from 0.25 in steps of 2^-20, on a grid where it takes the closed form.
+      const std::string label =
+          x ? "x on a grid" : near ? name.substr(5) : name.substr(9) + " rounding";
       std::printf("  %-22s %8.2fx %8.2fx\n", label.c_str(), t / floor->second,
                   cpuSeconds_[name] / cpuSeconds_[floor->first]);
     }
@@ -249,11 +251,10 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& [name, f] : integrands)
-    if (f != IntegrandX)
-      Repeated(benchmark::RegisterBenchmark((std::string("Near/") + name + " 0.1 to 0.7").c_str(),
-                                            PassFrom, f, kDecimalLower, kDecimalStep),
-               5)
-          ->Unit(benchmark::kMillisecond);
+    Repeated(benchmark::RegisterBenchmark((std::string("Near/") + name + " 0.1 to 0.7").c_str(),
+                                          PassFrom, f, kDecimalLower, kDecimalStep),
+             5)
+        ->Unit(benchmark::kMillisecond);
   for (const Case& c : kCalls) {
     benchmark::RegisterBenchmark((std::string("ReferenceCall/") + c.name).c_str(), ReferenceCall, c)
         ->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "integration/ExactBlockSumLanes.h"
 
@@ -15,9 +16,11 @@
 //    k = t/u rounded to the nearest integer. t/u is exact (a power of two apart; a t so small
 //    that t/u underflows lies far below u/2 and gives k = 0 either way).
 //  - k does not depend on s, except at a tie, t/u an integer and a half, where the parity of
-//    m decides (ties to even): a block with a tie goes the loop's way. (Its k could be had from
-//    the parities of the k before it, a prefix XOR restarted at each tie, but no compiler here
-//    vectorizes that scan, and one lane at a time it costs more than the loop.)
+//    m decides (ties to even): a block with a tie goes the loop's way, except the x pass's on a
+//    grid (GridSum), where the ties come at a fixed period and are settled in closed form. (In
+//    general a tie's k could be had from the parities of the k before it, a prefix XOR restarted
+//    at each tie, but no compiler here vectorizes that scan, and one lane at a time it costs
+//    more than the loop.)
 //  - So while every partial sum stays within the binade, the block's result is ±(m + Σk)·u,
 //    with the k summed exactly in 64-bit integers in any order. The partial sums m + k_0 + ...
 //    lie between m + N and m + P, N the sum of the negative k and P of the positive ones, and
@@ -95,6 +98,83 @@ template <class Value>
       kSubnormalSlack, [&](int i) __attribute__((always_inline)) { return y[i] * scale; });
 }
 
+// Products on a grid of 2^-12 units (dyadic limits and steps, where ties are common) are summed
+// in closed form, below this size.
+constexpr double kGrid = 0x1p12;
+constexpr double kLargestOnGrid = 0x1p50;
+
+// Σ floor((a·i + b)/m) for i < n, modulo 2^64, with a·n + b below 2^64 once a, b < m: the
+// Euclid-like reduction, O(log m) steps. Each step takes the whole multiples of m out of a and
+// b, then counts the same lattice points under the line by columns instead of rows.
+std::uint64_t FloorSum(std::uint64_t n, std::uint64_t m, std::uint64_t a, std::uint64_t b) {
+  std::uint64_t sum = 0;
+  for (;;) {
+    if (a >= m) {
+      sum += n * (n - 1) / 2 * (a / m);
+      a %= m;
+    }
+    if (b >= m) {
+      sum += n * (b / m);
+      b %= m;
+    }
+    const std::uint64_t top = a * n + b;
+    if (top < m) return sum;
+    n = top / m;
+    b = top % m;
+    std::swap(m, a);
+  }
+}
+
+// Σk the loop adds for products v_i = (start + i·step)/2^12, i < count, from significand m: each
+// k is v_i rounded to nearest, a tie (v_i = n + 1/2) to the n or n + 1 that leaves the running
+// significand even. All in integers, in a few floor sums, whatever the count:
+//  - Σ floor((V_i + 2^11 − 1)/2^12) is Σk with each tie's n in place of its k.
+//  - The ties are the i with V_i ≡ 2^11 (mod 2^12): one every P = 2^12/g lanes (g the largest
+//    power of two dividing step, at most 2^12) from the first, t0. Moving P lanes on moves every
+//    V by a multiple of 2^12, so every k and n by D = P·step/2^12.
+//  - A tie takes n + 1 where m + n is odd at it. After a tie m is even, so from the second tie on
+//    this parity is that of n and the k since the tie before, the same sum P lanes on plus P·D:
+//    every later tie decides as the second does, or alternately where P·D is odd (P = 1).
+std::uint64_t GridSum(std::int64_t start, std::int64_t step, std::int64_t count, std::int64_t m) {
+  constexpr std::int64_t kUnit = 1 << 12, kHalf = kUnit / 2;
+  // Added to every V to make it positive, so that the floors are unsigned divisions.
+  constexpr std::uint64_t kOffset = std::uint64_t{1} << 62;
+  // Σ floor((V_i + c)/2^12) for lo <= i < hi, the V taken upwards.
+  const auto floors = [&](std::int64_t lo, std::int64_t hi, std::int64_t c) -> std::uint64_t {
+    if (hi <= lo) return 0;
+    const auto n = static_cast<std::uint64_t>(hi - lo);
+    const std::int64_t low = start + (step >= 0 ? lo : hi - 1) * step;
+    return FloorSum(n, kUnit, step >= 0 ? step : -step,
+                    static_cast<std::uint64_t>(low + c) + kOffset) -
+           n * (kOffset / kUnit);
+  };
+  const std::uint64_t rounded = floors(0, count, kHalf - 1);
+  const std::uint64_t ties = floors(0, count, kHalf) - rounded;
+  if (ties == 0) return rounded;
+  // The first tie: start + t0·step ≡ 2^11 (mod 2^12), solvable since there is one.
+  std::int64_t period = 1, t0 = 0;
+  if (step % kUnit != 0) {
+    const std::int64_t grain = step & -step;  // the largest power of two dividing step
+    period = kUnit / grain;
+    auto odd = static_cast<std::uint64_t>(step / grain), inverse = odd;  // modulo 2^64
+    for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;            // 3, 6, ... 96 bits
+    t0 = static_cast<std::int64_t>(static_cast<std::uint64_t>((kHalf - start) / grain) * inverse &
+                                   static_cast<std::uint64_t>(period - 1));
+  }
+  const auto n = [&](std::int64_t t) {  // floor(V_t/2^12), a tie's lower neighbour
+    return static_cast<std::uint64_t>((start + t * step) >> 12);
+  };
+  std::uint64_t extra = (static_cast<std::uint64_t>(m) + floors(0, t0, kHalf - 1) + n(t0)) & 1;
+  if (ties > 1) {
+    const std::int64_t t1 = t0 + period;
+    const std::uint64_t second = (floors(t0 + 1, t1, kHalf - 1) + n(t1)) & 1;
+    const std::uint64_t later = ties - 1;
+    const bool alternate = period == 1 && ((step / kUnit) & 1) != 0;
+    extra += alternate ? (later + second) / 2 : later * second;
+  }
+  return rounded + extra;
+}
+
 template <bool kFma>
 [[gnu::always_inline]] inline bool LinearTermSum(double& x, double h, int count, double& s) {
   TSumBinade binade;
@@ -109,12 +189,26 @@ template <bool kFma>
       !(std::min(std::fabs(x0), std::fabs(last)) * std::fabs(h) >= kSmallestNormal))
     return false;
   const double largest = std::max(std::fabs(x0 * scale), std::fabs(last * scale));
-  if (!AddLanes(
-          s, binade, count, largest, (x0 > 0.0) == (scale > 0.0) ? 1 : -1,
-          0.0, [&](int i) __attribute__((always_inline)) {
-            return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale;
-          }))
+  const int sign = (x0 > 0.0) == (scale > 0.0) ? 1 : -1;
+  // Runs that surely leave the sum's binade are not summed first: Σk lies within count/2 of
+  // Σv, and Σv within a few units of this.
+  const double total = std::fabs(x0 + last) * 0.5 * static_cast<double>(count) * std::fabs(scale);
+  const double room = sign > 0 ? static_cast<double>(kBinadeHigh - binade.m)
+                               : static_cast<double>(binade.m - kBinadeLow);
+  if (total > room + static_cast<double>(count) + 16.0) return false;
+  // The products x0·(h/u) + i·d·(h/u), exact: on the grid, in closed form.
+  const double start = x0 * scale * kGrid, step = d * scale * kGrid;
+  if (largest < kLargestOnGrid && std::floor(start) == start && std::floor(step) == step) {
+    const auto sum = static_cast<std::int64_t>(GridSum(static_cast<std::int64_t>(start),
+                                                       static_cast<std::int64_t>(step), count,
+                                                       binade.m));
+    if (!AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, sign)) return false;
+  } else if (!AddLanes(s, binade, count, largest, sign, 0.0,
+                       [&](int i) __attribute__((always_inline)) {
+                         return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale;
+                       })) {
     return false;
+  }
   x = x0 + static_cast<double>(count) * d;
   return true;
 }

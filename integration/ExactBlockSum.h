@@ -23,7 +23,8 @@ bool ProductSumMayHold(double s, double h, int count);
 
 // The x pass's block: s ← s + x·h, then x ← x + h, count times, each operation rounded as the
 // loop does it, the abscissas made and summed at once: true; false, and nothing changed, where
-// the loop must do it.
+// the loop must do it. Products on a grid of 2^-12 of s's unit (dyadic limits and steps) take a
+// closed form, ties and all, at a cost that does not grow with count.
 bool ExactLinearSum(double& x, double h, int count, double& s);
 
 // s ← s + t, count times, each addition rounded: the loop's result, in a few steps for each

@@ -53,15 +53,25 @@ TPassSum Still(double s, double x, double term, std::int64_t done, std::int64_t 
 // products are exact ties come at a steady rate (dyadic limits and steps), block after block.
 constexpr int kUntriedAfterTheLoop = 15;
 
-// x, a block at a time: the abscissas and products made and summed at once (ExactBlockSum.h),
-// the loop's way where that cannot be sure of every rounding.
+// x, up to the next poll at once, else a block at a time: the abscissas and products made and
+// summed at once (ExactBlockSum.h), the loop's way where that cannot be sure of every rounding.
 TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
                 const std::atomic<int>* lastWanted) {
   double s = 0.0;
   double x = lower;
   int untried = 0;
+  bool inBlocks = false;  // till the next poll: the run to it could not be summed at once
   for (std::int64_t done = 0; done < terms;) {
     if (x + h == x) return Still(s, x, x * h, done, terms, pass, observer, lastWanted);
+    const std::int64_t run = std::min(terms - done, kTermsPerPoll - done % kTermsPerPoll);
+    if (!inBlocks && untried == 0 && run > kBlockSize) {
+      if (ExactLinearSum(x, h, static_cast<int>(run), s)) {
+        done += run;
+        Poll(pass, done, observer, lastWanted);
+        continue;
+      }
+      inBlocks = true;
+    }
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     if (untried > 0 || !ExactLinearSum(x, h, count, s)) {
       untried = untried > 0 ? untried - 1 : kUntriedAfterTheLoop;
@@ -71,7 +81,10 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
       }
     }
     done += count;
-    if (done % kTermsPerPoll == 0 || done == terms) Poll(pass, done, observer, lastWanted);
+    if (done % kTermsPerPoll == 0 || done == terms) {
+      Poll(pass, done, observer, lastWanted);
+      inBlocks = false;
+    }
   }
   return {s, x};
 }

@@ -157,8 +157,17 @@ TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
   const LinearCase cases[] = {
       {"x on [0.25, 1.25] in 2^20 steps", 0.5, 0x1p-20, 0.3, true},
       // x = 1 + i·2^-27: a product is a tie at every fourth term, one in 256 at 2^-30.
-      {"dyadic limits, ties in every fourth term", 1.0 + 0x1p-20, 0x1p-27, 1.25, false},
-      {"dyadic limits, a tie in 256 terms", 1.5, 0x1p-30, 1.75, false},
+      {"dyadic limits, ties in every fourth term", 1.0 + 0x1p-20, 0x1p-27, 1.25, true},
+      {"dyadic limits, a tie in 256 terms", 1.5, 0x1p-30, 1.75, true},
+      {"dyadic limits, ties in every other term", 1.0 + 0x1p-20, 0x1p-27, 0.75, true},
+      // v = 2^26 + 1/2 + i: every product a tie, taken up and down in turn.
+      {"every product a tie, k odd steps", 1.0 + 0x1p-27, 0x1p-26, 1.0, true},
+      {"every product a tie, k odd steps, odd s", 1.0 + 0x1p-27, 0x1p-26, 1.0 + 0x1p-52, true},
+      {"every product a tie, k even steps", 1.0 + 0x1p-28, 0x1p-26, 0.75, true},
+      {"every product a tie, downwards", -1.5 - 0x1p-27, 0x1p-26, -1.0 - 0x1p-52, true},
+      // Steps of three units: the ties' period is found through 3's inverse.
+      {"a step of three grains", 1.0 + 0x1p-22, 3 * 0x1p-32, 1.25 + 0x1p-52, true},
+      {"a step of three grains, down", 1.5, -3 * 0x1p-33, 1.25, true},
       {"dyadic limits, no ties", 1.5, 0x1p-24, 1.75, true},
       {"a step that rounds", 0.1, (0.7 - 0.1) / (1 << 20), 0.01, true},
       {"downward, below zero", -1.5, -1e-7 / 3, 0.5, true},
@@ -192,6 +201,32 @@ TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
         ExpectLoopsLinearSum(x, random() % 2 ? h : -h, s, 1 + static_cast<int>(random() % 256));
   }
   EXPECT_GT(answered, kBlocks / 4);
+}
+
+// Long runs of x on dyadic grids, the pass's chunks between two polls: every kind of tie
+// pattern, steps of odd multiples of a power of two, either direction and sign.
+TEST(ExactBlockSum, GridRunsAsTheLoop) {
+  std::mt19937_64 random(24);
+  std::uniform_int_distribution<int> odd(0, 7), shift(0, 24), length(1, 1 << 14);
+  int answered = 0;
+  constexpr int kRuns = 3000;
+  for (int r = 0; r < kRuns && !HasFailure(); ++r) {
+    const int e = static_cast<int>(random() % 20) - 10;
+    // x on a grid of 2^(e-30), h an odd multiple of a power of two well below x's unit.
+    const double x = std::ldexp(static_cast<double>((std::int64_t{1} << 30) +
+                                                    static_cast<std::int64_t>(random() % (1 << 29))),
+                                e - 30) *
+                     (random() % 2 ? -1 : 1);
+    const double h = (2 * odd(random) + 1) * std::ldexp(1.0, e - 30 - shift(random)) *
+                     (random() % 2 ? -1 : 1);
+    // s on a coarse grid too, either parity of its last bit.
+    const double s = (std::ldexp(std::floor(std::ldexp(1.0 + (random() % 1000) / 1000.0, 20)), -20) +
+                      (random() % 2 ? std::ldexp(1.0, -52) : 0.0)) *
+                     std::ldexp(1.0, e + static_cast<int>(random() % 16) - 4) *
+                     (random() % 4 ? 1 : -1);
+    answered += ExpectLoopsLinearSum(x, h, s, length(random));
+  }
+  EXPECT_GT(answered, kRuns / 4);
 }
 
 // One term added again and again, as a pass whose abscissa no longer moves adds it: ties, k = 0,
