@@ -32,6 +32,7 @@ template <bool kMagnitude, class Value>
 [[gnu::always_inline]] inline TRoundedLanes RoundLanes(int count, double slack, Value value) {
   const double limit = 0.5 - slack;
   std::uint64_t sum = 0, magnitude = 0, sure = ~std::uint64_t{0};
+#pragma GCC unroll 4
   for (int i = 0; i < count; ++i) {
     const double v = value(i);
     const double w = v + kShifter;

@@ -226,6 +226,22 @@ template <bool kFma>
   if (undecided > 0) FillUndecided<kFma>(x, y, count, undecided, shift, origin, exact);
 }
 
+// A block that keeps to the step, its values summed as they are made: the anchor's rotations
+// too in the variant's arithmetic (with FMA, a double-double product is two operations).
+template <bool kFma>
+[[gnu::always_inline]] inline double RotatedBlock(const TTrigSteps& steps, bool sine,
+                                                  TTrigAnchor& anchor, TTrigOrigin& origin,
+                                                  double& x, int count, double s) {
+  const double x0 = x;
+  RotateBlock<kFma>(steps, sine, anchor, origin, x, count,
+                    [&](TDoubleDouble a, TDoubleDouble b) __attribute__((always_inline)) {
+                      s = RotatedSum<kFma>(steps, x0, count, a, b, s,
+                                           sine ? kSineRowShift : kCosineRowShift, origin,
+                                           sine ? ExactSine : ExactCosine);
+                    });
+  return s;
+}
+
 // One version per vector width, chosen once by what the processor has; they give the same.
 // Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
 #if defined(__x86_64__)
@@ -245,19 +261,16 @@ template <bool kFma>
   RotatedValues<true>(steps, count, a, b, y);
 }
 
-[[gnu::target("avx512f,fma")]] double RotatedSumAvx512(const TTrigSteps& steps, double x0,
-                                                       int count, TDoubleDouble a, TDoubleDouble b,
-                                                       double s, std::uint64_t shift,
-                                                       TTrigOrigin& origin,
-                                                       double (*exact)(double)) {
-  return RotatedSum<true>(steps, x0, count, a, b, s, shift, origin, exact);
+[[gnu::target("avx512f,fma")]] double RotatedBlockAvx512(const TTrigSteps& steps, bool sine,
+                                                         TTrigAnchor& anchor, TTrigOrigin& origin,
+                                                         double& x, int count, double s) {
+  return RotatedBlock<true>(steps, sine, anchor, origin, x, count, s);
 }
 
-[[gnu::target("avx2,fma")]] double RotatedSumAvx2(const TTrigSteps& steps, double x0, int count,
-                                                  TDoubleDouble a, TDoubleDouble b, double s,
-                                                  std::uint64_t shift, TTrigOrigin& origin,
-                                                  double (*exact)(double)) {
-  return RotatedSum<true>(steps, x0, count, a, b, s, shift, origin, exact);
+[[gnu::target("avx2,fma")]] double RotatedBlockAvx2(const TTrigSteps& steps, bool sine,
+                                                    TTrigAnchor& anchor, TTrigOrigin& origin,
+                                                    double& x, int count, double s) {
+  return RotatedBlock<true>(steps, sine, anchor, origin, x, count, s);
 }
 
 [[gnu::target("avx2,fma")]] void RotatedAvx2(const TTrigSteps& steps, int count, TDoubleDouble a,
@@ -292,17 +305,16 @@ void RotatedBaseline(const TTrigSteps& steps, int count, TDoubleDouble a, TDoubl
   RotatedValues<false>(steps, count, a, b, y);
 }
 
-double RotatedSumBaseline(const TTrigSteps& steps, double x0, int count, TDoubleDouble a,
-                          TDoubleDouble b, double s, std::uint64_t shift, TTrigOrigin& origin,
-                          double (*exact)(double)) {
-  return RotatedSum<false>(steps, x0, count, a, b, s, shift, origin, exact);
+double RotatedBlockBaseline(const TTrigSteps& steps, bool sine, TTrigAnchor& anchor,
+                            TTrigOrigin& origin, double& x, int count, double s) {
+  return RotatedBlock<false>(steps, sine, anchor, origin, x, count, s);
 }
 
 using TBlock = int (*)(const double*, double*, int, std::uint64_t, TTrigOrigin&);
 using TValues = void (*)(const double*, double*, int, std::uint64_t, TTrigOrigin&,
                          double (*)(double));
-using TRotatedSum = double (*)(const TTrigSteps&, double, int, TDoubleDouble, TDoubleDouble, double,
-                               std::uint64_t, TTrigOrigin&, double (*)(double));
+using TRotatedBlock = double (*)(const TTrigSteps&, bool, TTrigAnchor&, TTrigOrigin&, double&,
+                                 int, double);
 using TRotatedValues = void (*)(const TTrigSteps&, int, TDoubleDouble, TDoubleDouble, double*);
 
 struct TVariant {
@@ -310,19 +322,19 @@ struct TVariant {
   TBlock block;
   TValues values;
   TRotatedValues rotated;
-  TRotatedSum rotatedSum;
+  TRotatedBlock rotatedBlock;
   bool (*supported)();
 };
 
 // Widest first.
 const TVariant kVariants[] = {
 #if defined(__x86_64__)
-    {"avx512", BlockAvx512, ValuesAvx512, RotatedAvx512, RotatedSumAvx512,
+    {"avx512", BlockAvx512, ValuesAvx512, RotatedAvx512, RotatedBlockAvx512,
      [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
-    {"avx2", BlockAvx2, ValuesAvx2, RotatedAvx2, RotatedSumAvx2,
+    {"avx2", BlockAvx2, ValuesAvx2, RotatedAvx2, RotatedBlockAvx2,
      [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
 #endif
-    {"baseline", BlockBaseline, ValuesBaseline, RotatedBaseline, RotatedSumBaseline,
+    {"baseline", BlockBaseline, ValuesBaseline, RotatedBaseline, RotatedBlockBaseline,
      [] { return true; }},
 };
 
@@ -349,7 +361,7 @@ const TVariant* Named(const std::string& name) {
 }
 const TBlock FastBlock = Fastest.block;
 const TValues FastValues = Fastest.values;
-const TRotatedSum FastRotatedSum = Fastest.rotatedSum;
+const TRotatedBlock FastRotatedBlock = Fastest.rotatedBlock;
 
 }  // namespace
 
@@ -384,11 +396,7 @@ bool TTrigBlocks::Sum(double& x, int count, double& s) {
     anchor_.err = 0.0;
     return false;
   }
-  const double x0 = x;
-  RotateBlock(*steps_, sine_, anchor_, origin_, x, count, [&](TDoubleDouble a, TDoubleDouble b) {
-    s = FastRotatedSum(*steps_, x0, count, a, b, s, sine_ ? kSineRowShift : kCosineRowShift,
-                       origin_, sine_ ? ExactSine : ExactCosine);
-  });
+  s = FastRotatedBlock(*steps_, sine_, anchor_, origin_, x, count, s);
   return true;
 }
 
@@ -447,7 +455,7 @@ void FastTrigRotatedWith(const std::string& variant, bool sine, double step, dou
   TTrigOrigin origin;
   for (int start = 0, n; start < count && Holds(*steps, x0); start += n) {
     n = std::min(count - start, kBlockSize);
-    RotateBlock(*steps, sine, anchor, origin, x0, n,
+    RotateBlock<false>(*steps, sine, anchor, origin, x0, n,
                 [&](TDoubleDouble a, TDoubleDouble b) { v->rotated(*steps, n, a, b, y + start); });
   }
 }

@@ -11,7 +11,7 @@
 
 // The abscissas of a pass go through the fast path this many at a time: the blocks a pass
 // makes, the pieces a longer block is split into, the reach of the rotations' table.
-inline constexpr int kBlockSize = 256;
+inline constexpr int kBlockSize = 512;
 
 // A large abscissa's reduction, shared by the abscissas near it: x = at + d with
 // at = row·π/512 + t0h + t0l modulo 2π. All zero while there is none.

@@ -53,15 +53,17 @@ struct TCosSin {
 };
 
 // z·w as complex double-doubles.
-TCosSin Rotated(const TCosSin& z, const TCosSin& w) {
-  const TDoubleDouble cc = Product<false>(z.c, w.c), ss = Product<false>(z.s, w.s);
-  const TDoubleDouble sc = Product<false>(z.s, w.c), cs = Product<false>(z.c, w.s);
+template <bool kFma>
+[[gnu::always_inline]] inline TCosSin Rotated(const TCosSin& z, const TCosSin& w) {
+  const TDoubleDouble cc = Product<kFma>(z.c, w.c), ss = Product<kFma>(z.s, w.s);
+  const TDoubleDouble sc = Product<kFma>(z.s, w.c), cs = Product<kFma>(z.c, w.s);
   return {Sum(cc, {-ss.h, -ss.l}), Sum(sc, cs)};
 }
 
 // cos x and sin x as double-doubles, within 2^-87 each, for |x| < 2^63; from the origin (made
 // anew where it does not reach) for large x.
-TCosSin CosSinOf(double x, TTrigOrigin& origin) {
+template <bool kFma>
+[[gnu::always_inline]] inline TCosSin CosSinOf(double x, TTrigOrigin& origin) {
   TReducedLane t;
   if (std::fabs(x) < kLarge) {
     t = Reduce<false>(x, kCosineRowShift, TTrigOrigin{});
@@ -70,9 +72,9 @@ TCosSin CosSinOf(double x, TTrigOrigin& origin) {
     t = Reduce<true>(x, kCosineRowShift, origin);
   }
   TDoubleDouble cosT, sinT;
-  AccurateCosSinT<false>(t.th, t.tl, cosT, sinT);
+  AccurateCosSinT<kFma>(t.th, t.tl, cosT, sinT);
   const TRow row = ReadRow(t.j);  // A = cos(n·π/512), B = sin(n·π/512)
-  return Rotated({{row.aHi, row.aLo}, {row.bHi, row.bLo}}, {cosT, sinT});
+  return Rotated<kFma>({{row.aHi, row.aLo}, {row.bHi, row.bLo}}, {cosT, sinT});
 }
 
 }  // namespace
@@ -88,35 +90,38 @@ struct TTrigSteps {
 
 namespace {
 
-// The value of the lowest bit set in x (finite, not 0).
-double LowestBit(double x) {
+// The value of the lowest bit set in x (finite, not 0), made from its bits: once a block.
+inline double LowestBit(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased != 0) significand |= std::uint64_t{1} << 52;
-  return std::ldexp(1.0, std::max(biased, 1) - 1075 + std::countr_zero(significand));
+  const int exponent = std::max(biased, 1) - 1075 + std::countr_zero(significand);  // >= -1074
+  return exponent >= -1022
+             ? std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52)
+             : std::bit_cast<double>(std::uint64_t{1} << (exponent + 1074));  // subnormal
 }
 
 // A step whose multiples up to kBlockSize are exact and whose rotations the table holds: at most
-// 45 significant bits (i·step for i <= kBlockSize, 8 bits more, fits in 53), and below 2^53, so
+// 44 significant bits (i·step for i <= kBlockSize, 9 bits more, fits in 53), and below 2^52, so
 // that a block's kBlockSize steps stay below 2^61.
 // weight: the pass's own step h, which the step is, or rounds to in a binade of x.
 std::shared_ptr<const TTrigSteps> StepsOf(double step, double weight) {
-  if (!std::isfinite(step) || step == 0.0 || std::fabs(step) >= 0x1p53) return nullptr;
+  if (!std::isfinite(step) || step == 0.0 || std::fabs(step) >= 0x1p52) return nullptr;
   const double unit = LowestBit(step);
-  if (std::fabs(step) >= 0x1p45 * unit) return nullptr;
+  if (std::fabs(step) >= 0x1p44 * unit) return nullptr;
   auto steps = std::make_shared<TTrigSteps>();
   steps->step = step;
   steps->weight = weight;
   steps->unit = unit;
   // w_b and w_16a directly, the rest as their products.
-  TCosSin low[16], high[17];
+  TCosSin low[16], high[kBlockSize / 16 + 1];
   TTrigOrigin origin;
-  for (int b = 0; b < 16; ++b) low[b] = CosSinOf(b * step, origin);
-  for (int a = 1; a <= kBlockSize / 16; ++a) high[a] = CosSinOf(16 * a * step, origin);
+  for (int b = 0; b < 16; ++b) low[b] = CosSinOf<false>(b * step, origin);
+  for (int a = 1; a <= kBlockSize / 16; ++a) high[a] = CosSinOf<false>(16 * a * step, origin);
   for (int i = 0; i <= kBlockSize; ++i) {
-    const int a = i / 16, b = i % 16;  // 16 + 16 evaluations rather than 257
-    const TCosSin w = a == 0 ? low[b] : b == 0 ? high[a] : Rotated(high[a], low[b]);
+    const int a = i / 16, b = i % 16;  // 16 + 32 evaluations rather than 513
+    const TCosSin w = a == 0 ? low[b] : b == 0 ? high[a] : Rotated<false>(high[a], low[b]);
     steps->arg[i] = i * step;
     steps->ch[i] = w.c.h;
     steps->cl[i] = w.c.l;
@@ -170,9 +175,9 @@ template <bool kFma>
 // a tie has the loop's k. false, and s unchanged, where a lane is in doubt, or h is so large
 // against the sum's unit that many would be.
 constexpr double kRotatedSlack = 0x1p-49;
-// The most slack worth a try: for a block of 256, in doubt about one time in ten; for a group of
+// The most slack worth a try: for a block of 512, in doubt about one time in ten; for a group of
 // 32, about one time in three.
-constexpr double kBlockSlack = 0x1p-12;
+constexpr double kBlockSlack = 0x1p-13;
 constexpr double kGroupSlack = 0x1p-7;
 
 // The slack of a sum of terms of size |h| in units of s's last place.
@@ -196,8 +201,10 @@ template <bool kFma>
   const double* ch = steps.ch + start;
   const double* sh = steps.sh + start;
   const double slack = size * kRotatedSlack + kSubnormalSlack;
+  // The factors scaled first, by a power of two: the same values, one product fewer a lane.
+  const double scaledA = a.h * scale, scaledB = b.h * scale;
   const auto lane = [&](int i) __attribute__((always_inline)) {
-    return MulAdd<kFma>(a.h, ch[i], b.h * sh[i]) * scale;
+    return MulAdd<kFma>(scaledA, ch[i], scaledB * sh[i]);
   };
   const TRoundedLanes lanes = RoundLanes<false>(count, slack, lane);
   if (lanes.doubtful) return false;
@@ -277,19 +284,23 @@ std::pair<TDoubleDouble, TDoubleDouble> Factors(const TCosSin& z, bool sine) {
 }
 
 // z at x0 and its error: carried over from the block before, or evaluated afresh.
-TCosSin AnchorAt(const TTrigAnchor& anchor, double x0, TTrigOrigin& origin, double& err) {
+template <bool kFma>
+[[gnu::always_inline]] inline TCosSin AnchorAt(const TTrigAnchor& anchor, double x0,
+                                               TTrigOrigin& origin, double& err) {
   if (anchor.err != 0.0 && anchor.x == x0) {
     err = anchor.err;
     return {{anchor.ch, anchor.cl}, {anchor.sh, anchor.sl}};
   }
   err = kDirectError;
-  return CosSinOf(x0, origin);
+  return CosSinOf<kFma>(x0, origin);
 }
 
 // The next block's anchor, while its error stays small.
-TTrigAnchor Advanced(const TTrigSteps& steps, const TCosSin& z, double x0, double err, int count) {
-  const TCosSin next =
-      Rotated(z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
+template <bool kFma>
+[[gnu::always_inline]] inline TTrigAnchor Advanced(const TTrigSteps& steps, const TCosSin& z,
+                                                   double x0, double err, int count) {
+  const TCosSin next = Rotated<kFma>(
+      z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
   // w_n evaluated directly where n is a multiple of 16, else a product of two; 2^-97 the
   // double-double product's own rounding.
   err += (count % 16 == 0 ? kDirectError : kStepsError) + 0x1p-97;
@@ -299,14 +310,15 @@ TTrigAnchor Advanced(const TTrigSteps& steps, const TCosSin& z, double x0, doubl
 
 // One block of count abscissas from x that keeps to the step (Holds): values(A, B) with the
 // block's factors, then the next block's anchor; x moves past the block.
-template <class Values>
-void RotateBlock(const TTrigSteps& steps, bool sine, TTrigAnchor& anchor, TTrigOrigin& origin,
-                 double& x, int count, Values values) {
+template <bool kFma, class Values>
+[[gnu::always_inline]] inline void RotateBlock(const TTrigSteps& steps, bool sine,
+                                               TTrigAnchor& anchor, TTrigOrigin& origin, double& x,
+                                               int count, Values values) {
   double err;
-  const TCosSin z = AnchorAt(anchor, x, origin, err);
+  const TCosSin z = AnchorAt<kFma>(anchor, x, origin, err);
   const auto [a, b] = Factors(z, sine);
   values(a, b);
-  anchor = Advanced(steps, z, x, err, count);
+  anchor = Advanced<kFma>(steps, z, x, err, count);
   x = anchor.x;  // x + count·step, exact
 }
 

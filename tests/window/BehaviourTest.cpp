@@ -225,8 +225,9 @@ TEST_F(Behaviour, EnterPressesTheFocusedButton) {
 
 struct CancelRow {
   const char* how;
-  const char* accuracy;  // cos on [0, 1]
-  bool unreachable;      // needs pass 31 or later
+  const char* upper;  // cos on [0, upper]: seconds of passes
+  const char* accuracy;
+  bool unreachable;  // needs pass 31 or later
   gui::TCancel cancel;
 };
 
@@ -234,9 +235,9 @@ struct CancelRow {
 // progress after a moment, and stops at once when cancelled, leaving the window as it was.
 TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
   SetDecimalSeparator(".");
-  const CancelRow rows[] = {{"button", "1e-12", true, gui::TCancel::Button},
-                            {"Esc", "5e-10", false, gui::TCancel::Escape},
-                            {"close box", "1e-10", true, gui::TCancel::CloseBox}};
+  const CancelRow rows[] = {{"button", "1000000", "1e-12", true, gui::TCancel::Button},
+                            {"Esc", "1000000", "1e-3", false, gui::TCancel::Escape},
+                            {"close box", "1000000", "1e-10", true, gui::TCancel::CloseBox}};
   for (const CancelRow& row : rows) {
     SCOPED_TRACE(row.how);
     int polls = 0;
@@ -275,7 +276,7 @@ TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
       gui::CancelProgress(row.cancel);
       return true;
     });
-    EXPECT_EQ(Run({"0", "1", row.accuracy, 1, 0}), "kept");
+    EXPECT_EQ(Run({"0", row.upper, row.accuracy, 1, 0}), "kept");
     ASSERT_TRUE(cancelled.has_value()) << "no progress dialog";
     // A stop that never comes, not its speed, is what this catches (the latency is measured
     // by MeasureCancelLatency): a loaded machine under Wine takes about 2 s here.

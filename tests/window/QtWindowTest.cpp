@@ -287,7 +287,7 @@ TEST_F(Compute, DISABLED_MeasureCancelLatency) {
     QTest::mouseClick(progress.findChild<QPushButton*>(), Qt::LeftButton);
     return true;
   });
-  EXPECT_EQ(Run({"0", "1", "1e-10", 1, 0}), "kept");
+  EXPECT_EQ(Run({"0", "1000000", "1e-10", 1, 0}), "kept");
   ASSERT_TRUE(sinceCancel.isValid());
   std::printf("cancel latency: %lld ms\n", static_cast<long long>(sinceCancel.elapsed()));
 }
