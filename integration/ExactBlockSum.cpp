@@ -292,9 +292,10 @@ bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t sum, std:
 
 bool ProductSumMayHold(double s, double h, int count) {
   TSumBinade binade;
-  // Terms up to |h| each: beyond 16 binades' widths in all they would have to cancel.
+  // Terms up to |h| each: the partial sums' span is Σ|k|, which must stay below the binade's
+  // width; where count·|h| is twice that, the terms would have to be small or few.
   return SumBinade(s, binade) &&
-         std::fabs(h * binade.inverse) * static_cast<double>(count) < 0x1p56;
+         std::fabs(h * binade.inverse) * static_cast<double>(count) < 0x1p53;
 }
 
 bool ExactBlockSum(double& s, const double* t, int count) {
@@ -313,6 +314,8 @@ bool ExactProductSum(double& s, const double* y, double h, int count) {
 
 double ProductSum(double s, const double* y, double h, int count) {
   if (ExactProductSum(s, y, h, count)) return s;
+  // In order: the one chain of additions bounds it, the fewer instructions around it the better.
+#pragma GCC unroll 4
   for (int i = 0; i < count; ++i) s = s + y[i] * h;
   return s;
 }

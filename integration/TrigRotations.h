@@ -218,6 +218,77 @@ template <bool kFma>
                          0);
 }
 
+// The same for a group whose terms are too large against the sum's unit for the cheap values
+// (cos and sin near 10^12 with steps of 2^-10, near 10^18 with steps of 1024): each value made
+// with the factors' and the table's low parts too, A·c + (B·s + (A·cl + B·sl + a.l·c + b.l·s)),
+// and a lane left in doubt decided on its own. Errors, in units of 2^-53:
+//  - The rotation exact, (a.h + a.l)(c + cl) + (b.h + b.l)(s + sl), within 2^-80.8 of cos or
+//    sin x (above). Left out, a.l·cl + b.l·sl: below 2^-105. The low sum's four roundings,
+//    its terms below 2^-53 each: below 2^-102. The two outer roundings, of values below 2:
+//    2^-53 each. So the value lies within 2.001 of cos or sin x, and the loop's y, correctly
+//    rounded, within 2.501.
+//  - fl(y·h) within 2^-53·|h| of y·h, where h is not a power of two; exact where it is.
+//  - All of it scaled by h/u first, a power of two: the same roundings, as for the cheap values
+//    (with 2^-52 units below the normal range).
+// So within 3 (h a power of two) or 4 units of 2^-53·|h/u| of the loop's v = fl(y·h)/u, a
+// quarter or less of the cheap values' slack. A lane nearer a tie than that has its value
+// decided as the loop's (RotatedLane, else the accurate or exact path) and its k taken from
+// it; a tie itself sends the group the loop's way, as does a group that might leave the binade.
+constexpr double kRefinedSlack = 0x1.8p-52, kRefinedRoundedSlack = 0x1p-51;
+// The most slack worth a try: about one lane in 32 decided on its own.
+constexpr double kRefinedMostSlack = 0x1p-6;
+
+// The refined slack for terms of size |h| against s's unit, infinite where there is none.
+inline double RefinedSlack(double s, double h) {
+  TSumBinade binade;
+  const bool powerOfTwo = (std::bit_cast<std::uint64_t>(h) & ((std::uint64_t{1} << 52) - 1)) == 0;
+  return SumBinade(s, binade) ? std::fabs(h * binade.inverse) *
+                                        (powerOfTwo ? kRefinedSlack : kRefinedRoundedSlack) +
+                                    kSubnormalSlack
+                              : std::numeric_limits<double>::infinity();
+}
+
+template <bool kFma>
+[[gnu::always_inline]] inline bool RefinedRunSum(const TTrigSteps& steps, double x0, int start,
+                                                 int count, TDoubleDouble a, TDoubleDouble b,
+                                                 double& s, std::uint64_t shift,
+                                                 const TTrigOrigin& origin,
+                                                 double (*exact)(double)) {
+  TSumBinade binade;
+  const double slack = RefinedSlack(s, steps.weight);
+  if (!(slack <= kRefinedMostSlack) || !SumBinade(s, binade)) return false;
+  const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
+  const double size = std::fabs(scale);
+  if (!(size >= std::numeric_limits<double>::min())) return false;
+  const double *ch = steps.ch + start, *cl = steps.cl + start, *sh = steps.sh + start,
+               *sl = steps.sl + start;
+  const double ah = a.h * scale, al = a.l * scale, bh = b.h * scale, bl = b.l * scale;
+  alignas(64) double v[kSumGroup];
+  for (int i = 0; i < count; ++i) {
+    const double low =
+        MulAdd<kFma>(ah, cl[i], MulAdd<kFma>(bh, sl[i], MulAdd<kFma>(al, ch[i], bl * sh[i])));
+    v[i] = MulAdd<kFma>(ah, ch[i], MulAdd<kFma>(bh, sh[i], low));
+  }
+  const TRoundedLanes lanes =
+      RoundLanes<false>(count, slack, [&](int i) __attribute__((always_inline)) { return v[i]; });
+  auto sum = static_cast<std::int64_t>(lanes.sum);
+  if (lanes.doubtful) {
+    const double limit = 0.5 - slack;
+    for (int i = 0; i < count; ++i) {
+      const double k = (v[i] + kShifter) - kShifter;
+      if (std::fabs(k - v[i]) < limit) continue;
+      double y = RotatedLane<kFma>(steps, start + i, a, b);
+      if (std::isnan(y)) y = Undecided<kFma>(x0 + steps.arg[start + i], shift, origin, exact);
+      const double t = (y * steps.weight) * binade.inverse;  // the loop's term, in units
+      const double nearest = (t + kShifter) - kShifter;
+      if (!(std::fabs(nearest - t) < 0.5)) return false;  // a tie: the parity decides
+      sum += static_cast<std::int64_t>(nearest) - static_cast<std::int64_t>(k);
+    }
+  }
+  const auto largest = static_cast<std::int64_t>(size * (1.0 + 0x1p-48) + 1.0);
+  return AddWithinBinade(s, binade, sum, largest * count, 0);
+}
+
 // The group's values from start, n of them, each decided (y + start).
 template <bool kFma>
 [[gnu::always_inline]] inline void DecidedGroup(const TTrigSteps& steps, double x0, int start,
@@ -245,10 +316,11 @@ template <bool kFma>
                                                 double (*exact)(double)) {
   if (RotatedRunSum<kFma>(steps, 0, count, a, b, s, kBlockSlack)) return s;
   alignas(64) double y[kBlockSize + kSumGroup];
-  // Groups that may be summed without their values decided go one by one; else the block's
-  // values are decided and summed at once where the terms are small enough.
+  // Groups that may be summed without their values decided go one by one, cheaply or refined;
+  // else the block's values are decided and summed at once where the terms are small enough.
   const bool groups = RotatedSlack(s, steps.weight) <= kGroupSlack;
-  if (!groups && ProductSumMayHold(s, steps.weight, count)) {
+  const bool refined = RefinedSlack(s, steps.weight) <= kRefinedMostSlack;
+  if (!groups && !refined && ProductSumMayHold(s, steps.weight, count)) {
     for (int start = 0; start < count; start += kSumGroup)
       DecidedGroup<kFma>(steps, x0, start, std::min(kSumGroup, count - start), a, b, y, shift,
                          origin, exact);
@@ -260,6 +332,8 @@ template <bool kFma>
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
     if (groups && RotatedRunSum<kFma>(steps, start, n, a, b, s, kGroupSlack)) continue;
+    if (refined && RefinedRunSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact))
+      continue;
     DecidedGroup<kFma>(steps, x0, start, n, a, b, y, shift, origin, exact);
     s = ProductSum(s, y + start, steps.weight, n);
   }
