@@ -106,15 +106,17 @@ template <bool kFma, bool kReduced, bool kWide>
   return true;
 }
 
-// Whether x[0..count) lies in one row by its ends (a pass's block is monotone; any other order
-// is caught lane by lane), and then its values.
+// Whether x[0..count) lies in one row by its ends and its middle (a pass's block is monotone;
+// any other order is caught lane by lane, and the middle keeps an unordered block whose ends
+// happen to share a row from leaving nearly all its lanes undecided), and then its values.
 template <bool kFma, bool kReduced>
 [[gnu::always_inline]] inline bool OneRow(const double* __restrict x, double* __restrict y,
                                           int count, std::uint64_t shift,
                                           const TTrigOrigin& origin) {
   const TReducedLane first = Reduce<kReduced>(x[0], shift, origin);
   const TReducedLane last = Reduce<kReduced>(x[count - 1], shift, origin);
-  if (!(first.n == last.n)) return false;
+  const TReducedLane middle = Reduce<kReduced>(x[count / 2], shift, origin);
+  if (!(first.n == last.n) || !(first.n == middle.n)) return false;
   return Run<kFma, kReduced, false>(x, y, count, origin, first);
 }
 
