@@ -198,8 +198,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool near = name.rfind("Near/", 0) == 0, rounding = name.rfind("Rounding/", 0) == 0;
       if (!x && !near && !rounding) continue;
       // LibraryPass/x: x from 0.25 in steps of 2^-20, on a grid where it takes the closed form.
-      const std::string label =
-          x ? "x on a grid" : near ? name.substr(5) : name.substr(9) + " rounding";
+      const std::string label = x      ? "x on a grid"
+                                : near ? name.substr(5)
+                                       : name.substr(9) + " rounding";
       std::printf("  %-22s %8.2fx %8.2fx\n", label.c_str(), t / floor->second,
                   cpuSeconds_[name] / cpuSeconds_[floor->first]);
     }

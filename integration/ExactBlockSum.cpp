@@ -199,14 +199,13 @@ template <bool kFma>
   // The products x0·(h/u) + i·d·(h/u), exact: on the grid, in closed form.
   const double start = x0 * scale * kGrid, step = d * scale * kGrid;
   if (largest < kLargestOnGrid && std::floor(start) == start && std::floor(step) == step) {
-    const auto sum = static_cast<std::int64_t>(GridSum(static_cast<std::int64_t>(start),
-                                                       static_cast<std::int64_t>(step), count,
-                                                       binade.m));
+    const auto sum = static_cast<std::int64_t>(GridSum(
+        static_cast<std::int64_t>(start), static_cast<std::int64_t>(step), count, binade.m));
     if (!AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, sign)) return false;
-  } else if (!AddLanes(s, binade, count, largest, sign, 0.0,
-                       [&](int i) __attribute__((always_inline)) {
-                         return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale;
-                       })) {
+  } else if (!AddLanes(
+                 s, binade, count, largest, sign, 0.0, [&](int i) __attribute__((always_inline)) {
+                   return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale;
+                 })) {
     return false;
   }
   x = x0 + static_cast<double>(count) * d;
@@ -313,8 +312,9 @@ bool ExactProductSum(double& s, const double* y, double h, int count) {
 }
 
 double ProductSum(double s, const double* y, double h, int count) {
+  // Else in order: the one chain of additions bounds it, the fewer instructions around it the
+  // better.
   if (ExactProductSum(s, y, h, count)) return s;
-  // In order: the one chain of additions bounds it, the fewer instructions around it the better.
 #pragma GCC unroll 4
   for (int i = 0; i < count; ++i) s = s + y[i] * h;
   return s;

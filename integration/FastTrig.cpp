@@ -235,12 +235,12 @@ template <bool kFma>
                                                   TTrigAnchor& anchor, TTrigOrigin& origin,
                                                   double& x, int count, double s) {
   const double x0 = x;
-  RotateBlock<kFma>(steps, sine, anchor, origin, x, count,
-                    [&](TDoubleDouble a, TDoubleDouble b) __attribute__((always_inline)) {
-                      s = RotatedSum<kFma>(steps, x0, count, a, b, s,
-                                           sine ? kSineRowShift : kCosineRowShift, origin,
-                                           sine ? ExactSine : ExactCosine);
-                    });
+  RotateBlock<kFma>(
+      steps, sine, anchor, origin, x,
+      count, [&](TDoubleDouble a, TDoubleDouble b) __attribute__((always_inline)) {
+        s = RotatedSum<kFma>(steps, x0, count, a, b, s, sine ? kSineRowShift : kCosineRowShift,
+                             origin, sine ? ExactSine : ExactCosine);
+      });
   return s;
 }
 
@@ -315,8 +315,8 @@ double RotatedBlockBaseline(const TTrigSteps& steps, bool sine, TTrigAnchor& anc
 using TBlock = int (*)(const double*, double*, int, std::uint64_t, TTrigOrigin&);
 using TValues = void (*)(const double*, double*, int, std::uint64_t, TTrigOrigin&,
                          double (*)(double));
-using TRotatedBlock = double (*)(const TTrigSteps&, bool, TTrigAnchor&, TTrigOrigin&, double&,
-                                 int, double);
+using TRotatedBlock = double (*)(const TTrigSteps&, bool, TTrigAnchor&, TTrigOrigin&, double&, int,
+                                 double);
 using TRotatedValues = void (*)(const TTrigSteps&, int, TDoubleDouble, TDoubleDouble, double*);
 
 struct TVariant {
@@ -457,7 +457,8 @@ void FastTrigRotatedWith(const std::string& variant, bool sine, double step, dou
   TTrigOrigin origin;
   for (int start = 0, n; start < count && Holds(*steps, x0); start += n) {
     n = std::min(count - start, kBlockSize);
-    RotateBlock<false>(*steps, sine, anchor, origin, x0, n,
-                [&](TDoubleDouble a, TDoubleDouble b) { v->rotated(*steps, n, a, b, y + start); });
+    RotateBlock<false>(*steps, sine, anchor, origin, x0, n, [&](TDoubleDouble a, TDoubleDouble b) {
+      v->rotated(*steps, n, a, b, y + start);
+    });
   }
 }

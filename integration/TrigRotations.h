@@ -242,10 +242,10 @@ constexpr double kRefinedMostSlack = 0x1p-6;
 inline double RefinedSlack(double s, double h) {
   TSumBinade binade;
   const bool powerOfTwo = (std::bit_cast<std::uint64_t>(h) & ((std::uint64_t{1} << 52) - 1)) == 0;
-  return SumBinade(s, binade) ? std::fabs(h * binade.inverse) *
-                                        (powerOfTwo ? kRefinedSlack : kRefinedRoundedSlack) +
-                                    kSubnormalSlack
-                              : std::numeric_limits<double>::infinity();
+  return SumBinade(s, binade)
+             ? std::fabs(h * binade.inverse) * (powerOfTwo ? kRefinedSlack : kRefinedRoundedSlack) +
+                   kSubnormalSlack
+             : std::numeric_limits<double>::infinity();
 }
 
 template <bool kFma>
@@ -269,8 +269,8 @@ template <bool kFma>
         MulAdd<kFma>(ah, cl[i], MulAdd<kFma>(bh, sl[i], MulAdd<kFma>(al, ch[i], bl * sh[i])));
     v[i] = MulAdd<kFma>(ah, ch[i], MulAdd<kFma>(bh, sh[i], low));
   }
-  const TRoundedLanes lanes =
-      RoundLanes<false>(count, slack, [&](int i) __attribute__((always_inline)) { return v[i]; });
+  const TRoundedLanes lanes = RoundLanes<false>(
+      count, slack, [&](int i) __attribute__((always_inline)) { return v[i]; });
   auto sum = static_cast<std::int64_t>(lanes.sum);
   if (lanes.doubtful) {
     const double limit = 0.5 - slack;
@@ -373,8 +373,8 @@ template <bool kFma>
 template <bool kFma>
 [[gnu::always_inline]] inline TTrigAnchor Advanced(const TTrigSteps& steps, const TCosSin& z,
                                                    double x0, double err, int count) {
-  const TCosSin next = Rotated<kFma>(
-      z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
+  const TCosSin next =
+      Rotated<kFma>(z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
   // w_n evaluated directly where n is a multiple of 16, else a product of two; 2^-97 the
   // double-double product's own rounding.
   err += (count % 16 == 0 ? kDirectError : kStepsError) + 0x1p-97;

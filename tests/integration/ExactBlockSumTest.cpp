@@ -213,17 +213,18 @@ TEST(ExactBlockSum, GridRunsAsTheLoop) {
   for (int r = 0; r < kRuns && !HasFailure(); ++r) {
     const int e = static_cast<int>(random() % 20) - 10;
     // x on a grid of 2^(e-30), h an odd multiple of a power of two well below x's unit.
-    const double x = std::ldexp(static_cast<double>((std::int64_t{1} << 30) +
-                                                    static_cast<std::int64_t>(random() % (1 << 29))),
-                                e - 30) *
-                     (random() % 2 ? -1 : 1);
-    const double h = (2 * odd(random) + 1) * std::ldexp(1.0, e - 30 - shift(random)) *
-                     (random() % 2 ? -1 : 1);
+    const double x =
+        std::ldexp(static_cast<double>((std::int64_t{1} << 30) +
+                                       static_cast<std::int64_t>(random() % (1 << 29))),
+                   e - 30) *
+        (random() % 2 ? -1 : 1);
+    const double h =
+        (2 * odd(random) + 1) * std::ldexp(1.0, e - 30 - shift(random)) * (random() % 2 ? -1 : 1);
     // s on a coarse grid too, either parity of its last bit.
-    const double s = (std::ldexp(std::floor(std::ldexp(1.0 + (random() % 1000) / 1000.0, 20)), -20) +
-                      (random() % 2 ? std::ldexp(1.0, -52) : 0.0)) *
-                     std::ldexp(1.0, e + static_cast<int>(random() % 16) - 4) *
-                     (random() % 4 ? 1 : -1);
+    const double s =
+        (std::ldexp(std::floor(std::ldexp(1.0 + (random() % 1000) / 1000.0, 20)), -20) +
+         (random() % 2 ? std::ldexp(1.0, -52) : 0.0)) *
+        std::ldexp(1.0, e + static_cast<int>(random() % 16) - 4) * (random() % 4 ? 1 : -1);
     answered += ExpectLoopsLinearSum(x, h, s, length(random));
   }
   EXPECT_GT(answered, kRuns / 4);
