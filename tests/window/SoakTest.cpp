@@ -186,10 +186,10 @@ TEST(Soak, ARandomUserCannotBreakTheWindow) {
       if (TForm2* passes = form->PassesForm())
         gui::Resize(*passes, 100 + user.Below(900), 80 + user.Below(700));
     } else if (choice < 69 && user.Below(2) == 0) {
-      // A run of minutes (cos on [0, 1]: x and sin could converge at once), to be cancelled;
-      // the choices above rarely make one.
+      // A run of seconds (cos on [0, 1000000]: x and sin could converge at once, and cos on
+      // [0, 1] now ends in half a second), to be cancelled; the choices above rarely make one.
       gui::Paste(*form->Edit1, "0");
-      gui::Paste(*form->Edit2, "1");
+      gui::Paste(*form->Edit2, "1000000");
       gui::Paste(*form->Edit3, "1e-300");
       gui::Choose(*form->RadioGroup1, 1);
       gui::Choose(*form->RadioGroup2, user.Below(2));
