@@ -45,8 +45,6 @@
 
 namespace {
 
-// Terms up to a quarter of the binade: |t/u| below it keeps t/u + kShifter in kShifter's binade.
-constexpr double kLargestTerm = 0x1p51;
 constexpr std::int64_t kBinadeLow = std::int64_t{1} << 52;
 constexpr std::int64_t kBinadeHigh = std::int64_t{1} << 53;
 constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 52) - 1;
@@ -253,17 +251,6 @@ TSums PickSums() {
 
 const TSums Sums = PickSums();
 
-// t/u rounded to the nearest integer, for |t/u| < kLargestTerm.
-inline std::int64_t Nearest(double v) {
-  return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v + kShifter) - kShifterBits);
-}
-
-// Whether v = t/u is a tie, out of range or NaN: the loop's way.
-inline bool Unsafe(double v) {
-  const double k = (v + kShifter) - kShifter;
-  return !(std::fabs(v) < kLargestTerm) | (std::fabs(k - v) == 0.5);
-}
-
 }  // namespace
 
 bool SumBinade(double s, TSumBinade& binade) {
@@ -312,9 +299,9 @@ bool ExactProductSum(double& s, const double* y, double h, int count) {
 }
 
 double ProductSum(double s, const double* y, double h, int count) {
-  // Else in order: the one chain of additions bounds it, the fewer instructions around it the
-  // better.
   if (ExactProductSum(s, y, h, count)) return s;
+    // Else in order: the one chain of additions bounds it, the fewer instructions around it the
+    // better.
 #pragma GCC unroll 4
   for (int i = 0; i < count; ++i) s = s + y[i] * h;
   return s;

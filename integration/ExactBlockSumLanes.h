@@ -20,6 +20,20 @@ constexpr std::uint64_t kShifterBits = std::bit_cast<std::uint64_t>(kShifter);
 // normal range (ExactBlockSum.cpp): a slack that covers it.
 constexpr double kSubnormalSlack = 0x1p-52;
 
+// Terms up to a quarter of the binade: |t/u| below it keeps t/u + kShifter in kShifter's binade.
+constexpr double kLargestTerm = 0x1p51;
+
+// t/u rounded to the nearest integer, for |t/u| < kLargestTerm.
+inline std::int64_t Nearest(double v) {
+  return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v + kShifter) - kShifterBits);
+}
+
+// Whether v = t/u is a tie, out of range or NaN: the loop's way.
+inline bool Unsafe(double v) {
+  const double k = (v + kShifter) - kShifter;
+  return !(std::fabs(v) < kLargestTerm) | (std::fabs(k - v) == 0.5);
+}
+
 // Σk modulo 2^64, k the nearest integer to each lane's v (ties to even), and whether a lane lies
 // within `slack` of a tie: one the loop might round otherwise. With kMagnitude, also Σ|k|.
 struct TRoundedLanes {

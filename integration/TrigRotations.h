@@ -238,14 +238,17 @@ constexpr double kRefinedSlack = 0x1.8p-52, kRefinedRoundedSlack = 0x1p-51;
 // The most slack worth a try: about one lane in 32 decided on its own.
 constexpr double kRefinedMostSlack = 0x1p-6;
 
-// The refined slack for terms of size |h| against s's unit, infinite where there is none.
+// The refined slack for terms of size |h/u| units.
+inline double RefinedSlackOf(double size, double h) {
+  const bool powerOfTwo = (std::bit_cast<std::uint64_t>(h) & ((std::uint64_t{1} << 52) - 1)) == 0;
+  return size * (powerOfTwo ? kRefinedSlack : kRefinedRoundedSlack) + kSubnormalSlack;
+}
+
+// The same against s's unit, infinite where there is none.
 inline double RefinedSlack(double s, double h) {
   TSumBinade binade;
-  const bool powerOfTwo = (std::bit_cast<std::uint64_t>(h) & ((std::uint64_t{1} << 52) - 1)) == 0;
-  return SumBinade(s, binade)
-             ? std::fabs(h * binade.inverse) * (powerOfTwo ? kRefinedSlack : kRefinedRoundedSlack) +
-                   kSubnormalSlack
-             : std::numeric_limits<double>::infinity();
+  return SumBinade(s, binade) ? RefinedSlackOf(std::fabs(h * binade.inverse), h)
+                              : std::numeric_limits<double>::infinity();
 }
 
 template <bool kFma>
@@ -255,11 +258,11 @@ template <bool kFma>
                                                  const TTrigOrigin& origin,
                                                  double (*exact)(double)) {
   TSumBinade binade;
-  const double slack = RefinedSlack(s, steps.weight);
-  if (!(slack <= kRefinedMostSlack) || !SumBinade(s, binade)) return false;
+  if (!SumBinade(s, binade)) return false;
   const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
   const double size = std::fabs(scale);
-  if (!(size >= std::numeric_limits<double>::min())) return false;
+  const double slack = RefinedSlackOf(size, steps.weight);
+  if (!(slack <= kRefinedMostSlack) || !(size >= std::numeric_limits<double>::min())) return false;
   const double *ch = steps.ch + start, *cl = steps.cl + start, *sh = steps.sh + start,
                *sl = steps.sl + start;
   const double ah = a.h * scale, al = a.l * scale, bh = b.h * scale, bl = b.l * scale;
@@ -275,14 +278,12 @@ template <bool kFma>
   if (lanes.doubtful) {
     const double limit = 0.5 - slack;
     for (int i = 0; i < count; ++i) {
-      const double k = (v[i] + kShifter) - kShifter;
-      if (std::fabs(k - v[i]) < limit) continue;
+      if (std::fabs(((v[i] + kShifter) - kShifter) - v[i]) < limit) continue;
       double y = RotatedLane<kFma>(steps, start + i, a, b);
       if (std::isnan(y)) y = Undecided<kFma>(x0 + steps.arg[start + i], shift, origin, exact);
       const double t = (y * steps.weight) * binade.inverse;  // the loop's term, in units
-      const double nearest = (t + kShifter) - kShifter;
-      if (!(std::fabs(nearest - t) < 0.5)) return false;  // a tie: the parity decides
-      sum += static_cast<std::int64_t>(nearest) - static_cast<std::int64_t>(k);
+      if (Unsafe(t)) return false;                           // a tie: the parity decides
+      sum += Nearest(t) - Nearest(v[i]);
     }
   }
   const auto largest = static_cast<std::int64_t>(size * (1.0 + 0x1p-48) + 1.0);
