@@ -148,11 +148,10 @@ template <bool kFma>
   TwoProduct<kFma>(a.h, steps.ch[i], p, pErr);
   TwoProduct<kFma>(b.h, steps.sh[i], q, qErr);
   TwoSum(p, q, r, e);
-  const double rl = MulAdd<kFma>(
-      a.h, steps.cl[i],
-      MulAdd<kFma>(
-          a.l, steps.ch[i],
-          MulAdd<kFma>(b.h, steps.sl[i], MulAdd<kFma>(b.l, steps.sh[i], (e + pErr) + qErr))));
+  // The small terms summed as a tree: a chain of four FMAs would double the lane's latency,
+  // which the loop's chain of additions waits for where terms are summed as they are made.
+  const double rl = ((e + pErr) + qErr) + (MulAdd<kFma>(a.h, steps.cl[i], a.l * steps.ch[i]) +
+                                           MulAdd<kFma>(b.h, steps.sl[i], b.l * steps.sh[i]));
   const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
   return RoundedWithin(r, rl, true, bound);
 }
@@ -304,6 +303,62 @@ template <bool kFma>
   }
 }
 
+// The values left undecided among y[0..n), the lanes from start, each times `factor`: the origin
+// is moved to those out of its reach (a block of 512 steps of 1024 spans eight), so that they
+// take the second try rather than the exact path, which costs some ten reductions.
+template <bool kFma>
+[[gnu::always_inline]] inline void FillRotated(const TTrigSteps& steps, double x0, int start, int n,
+                                               double* y, double factor, std::uint64_t shift,
+                                               TTrigOrigin& origin, double (*exact)(double)) {
+  for (int k = 0; k < n; ++k) {
+    if (!std::isnan(y[k])) continue;
+    const double x = x0 + steps.arg[start + k];
+    if (Reducible(x)) Reach(origin, x);
+    y[k] = Undecided<kFma>(x, shift, origin, exact) * factor;
+  }
+}
+
+// The same for values from start, n of them, summed in order: the loop's own chain of additions,
+// for terms as large as the sum (near 10^18 with steps of 1024, it crosses a binade every few
+// terms). The terms are made a few at a time, so that the chain, one addition a term, overlaps
+// the making of the next few within the processor's window. A value left undecided is NaN, and
+// so is the chain after it: the few terms are then summed again once it is decided.
+constexpr int kChainGroup = 8;
+
+template <bool kFma>
+[[gnu::always_inline]] inline double ChainSum(const TTrigSteps& steps, double x0, int start, int n,
+                                              TDoubleDouble a, TDoubleDouble b, double s,
+                                              std::uint64_t shift, TTrigOrigin& origin,
+                                              double (*exact)(double)) {
+  alignas(64) double t[kChainGroup], ahead[kChainGroup];
+  const double h = steps.weight;
+  const int end = start + n;
+  const auto make = [&](double* terms, int from) __attribute__((always_inline)) {
+    for (int k = 0; k < kChainGroup; ++k) terms[k] = RotatedLane<kFma>(steps, from + k, a, b) * h;
+  };
+  // The next few made before these are summed (the table holds a group past a block's end), so
+  // that they are ready when the chain comes to them.
+  make(t, start);
+  for (; start + kChainGroup <= end; start += kChainGroup) {
+    make(ahead, start + kChainGroup);
+    double next = s;
+    for (int k = 0; k < kChainGroup; ++k) next = next + t[k];
+    if (std::isnan(next)) {
+      FillRotated<kFma>(steps, x0, start, kChainGroup, t, h, shift, origin, exact);
+      next = s;
+      for (int k = 0; k < kChainGroup; ++k) next = next + t[k];
+    }
+    s = next;
+    std::copy_n(ahead, kChainGroup, t);
+  }
+  if (start < end) {
+    const int m = end - start;
+    FillRotated<kFma>(steps, x0, start, m, t, h, shift, origin, exact);
+    for (int k = 0; k < m; ++k) s = s + t[k];
+  }
+  return s;
+}
+
 // s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: at once
 // where it can be sure of the loop's roundings without the values decided (above), else from
 // the values decided, at once where the loop's roundings are then sure (ProductSum): for the
@@ -321,6 +376,8 @@ template <bool kFma>
   // else the block's values are decided and summed at once where the terms are small enough.
   const bool groups = RotatedSlack(s, steps.weight) <= kGroupSlack;
   const bool refined = RefinedSlack(s, steps.weight) <= kRefinedMostSlack;
+  if (!groups && !refined && !ProductSumMayHold(s, steps.weight, kSumGroup))
+    return ChainSum<kFma>(steps, x0, 0, count, a, b, s, shift, origin, exact);
   if (!groups && !refined && ProductSumMayHold(s, steps.weight, count)) {
     for (int start = 0; start < count; start += kSumGroup)
       DecidedGroup<kFma>(steps, x0, start, std::min(kSumGroup, count - start), a, b, y, shift,
@@ -335,6 +392,10 @@ template <bool kFma>
     if (groups && RotatedRunSum<kFma>(steps, start, n, a, b, s, kGroupSlack)) continue;
     if (refined && RefinedRunSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact))
       continue;
+    if (!ProductSumMayHold(s, steps.weight, n)) {
+      s = ChainSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact);
+      continue;
+    }
     DecidedGroup<kFma>(steps, x0, start, n, a, b, y, shift, origin, exact);
     s = ProductSum(s, y + start, steps.weight, n);
   }
