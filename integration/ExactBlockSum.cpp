@@ -45,11 +45,6 @@
 
 namespace {
 
-constexpr std::int64_t kBinadeLow = std::int64_t{1} << 52;
-constexpr std::int64_t kBinadeHigh = std::int64_t{1} << 53;
-constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 52) - 1;
-// From this biased exponent on, 1/u = 2^(1075 − biased) is a normal double.
-constexpr int kSmallestExponent = 53;
 constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
 // The lanes, then the binade's bounds. largest: a bound on |v|.
@@ -252,37 +247,6 @@ TSums PickSums() {
 const TSums Sums = PickSums();
 
 }  // namespace
-
-bool SumBinade(double s, TSumBinade& binade) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
-  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-  if (biased < kSmallestExponent || biased == 0x7ff) return false;
-  binade.m = static_cast<std::int64_t>((bits & kSignificand) | (kSignificand + 1));
-  binade.inverse = std::bit_cast<double>(static_cast<std::uint64_t>(2098 - biased) << 52);
-  if (s < 0) binade.inverse = -binade.inverse;
-  return true;
-}
-
-bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t sum, std::int64_t magnitude,
-                     int sign) {
-  // The partial sums of k lie between N and P, the sums of the negative and of the positive k:
-  // (Σk ∓ Σ|k|)/2, rounded outward where Σ|k| is only bounded.
-  const std::int64_t negative = (sum - magnitude) >> 1, positive = (sum + magnitude + 1) >> 1;
-  if (!(binade.m + negative - (sign <= 0) >= kBinadeLow &&
-        binade.m + positive + (sign >= 0) < kBinadeHigh))
-    return false;
-  // ±(m + Σk)·u: the same binade, so the significand moves by Σk.
-  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(sum));
-  return true;
-}
-
-bool ProductSumMayHold(double s, double h, int count) {
-  TSumBinade binade;
-  // Terms up to |h| each: the partial sums' span is Σ|k|, which must stay below the binade's
-  // width; where count·|h| is twice that, the terms would have to be small or few.
-  return SumBinade(s, binade) &&
-         std::fabs(h * binade.inverse) * static_cast<double>(count) < 0x1p53;
-}
 
 bool ExactBlockSum(double& s, const double* t, int count) {
   return Sums.terms(s, t, count);

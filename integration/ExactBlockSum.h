@@ -17,9 +17,6 @@ bool ExactBlockSum(double& s, const double* t, int count);
 double ProductSum(double s, const double* y, double h, int count);
 // The same where the loop's roundings are sure: true; false, and s unchanged, elsewhere.
 bool ExactProductSum(double& s, const double* y, double h, int count);
-// Whether ExactProductSum may answer for count such terms: false where they are so large against
-// s's unit that they would have to cancel to stay in its binade.
-bool ProductSumMayHold(double s, double h, int count);
 
 // The x pass's block: s ← s + x·h, then x ← x + h, count times, each operation rounded as the
 // loop does it, the abscissas made and summed at once: true; false, and nothing changed, where
@@ -44,19 +41,3 @@ double BinadeStep(double x, double h, int count);
 // The same where they stay within x's binade and the step meets no tie: true; false, with
 // nothing written, where the loop must make them.
 bool ExactBlockAbscissas(double& x, double h, double* xs, int count);
-
-// For blocks whose terms are made in the loop that sums them (FastTrig.cpp), with the lanes of
-// ExactBlockSumLanes.h. s = ±m·u, m its significand (2^52 <= m < 2^53), and ±1/u with s's
-// sign, so that terms count positive toward larger |s|; false where s is 0, subnormal, too small
-// for 1/u to be a double, or not finite.
-struct TSumBinade {
-  std::int64_t m;
-  double inverse;
-};
-bool SumBinade(double s, TSumBinade& binade);
-
-// s ← s + u·Σk for a block whose k sum to Σk and their sizes to at most `magnitude` (Σ|k|, or a
-// bound on it), and whose v = t/u are all >= 0 (sign 1), all <= 0 (-1) or either (0): false, and
-// s unchanged, where the block's partial sums might leave s's binade.
-bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t sum, std::int64_t magnitude,
-                     int sign);

@@ -34,6 +34,57 @@ inline bool Unsafe(double v) {
   return !(std::fabs(v) < kLargestTerm) | (std::fabs(k - v) == 0.5);
 }
 
+constexpr std::int64_t kBinadeLow = std::int64_t{1} << 52;
+constexpr std::int64_t kBinadeHigh = std::int64_t{1} << 53;
+constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 52) - 1;
+// From this biased exponent on, 1/u = 2^(1075 − biased) is a normal double.
+constexpr int kSmallestExponent = 53;
+
+// The running sum's binade, inline so that a block's additions wait on no call: s = ±m·u, m its
+// significand (2^52 <= m < 2^53), and ±1/u with s's
+// sign, so that terms count positive toward larger |s|; false where s is 0, subnormal, too small
+// for 1/u to be a double, or not finite.
+struct TSumBinade {
+  std::int64_t m;
+  double inverse;
+};
+
+inline bool SumBinade(double s, TSumBinade& binade) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased < kSmallestExponent || biased == 0x7ff) return false;
+  binade.m = static_cast<std::int64_t>((bits & kSignificand) | (kSignificand + 1));
+  binade.inverse = std::bit_cast<double>(static_cast<std::uint64_t>(2098 - biased) << 52);
+  if (s < 0) binade.inverse = -binade.inverse;
+  return true;
+}
+
+// s ← s + u·Σk for a block whose k sum to Σk and their sizes to at most `magnitude` (Σ|k|, or a
+// bound on it), and whose v = t/u are all >= 0 (sign 1), all <= 0 (-1) or either (0): false, and
+// s unchanged, where the block's partial sums might leave s's binade.
+inline bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t sum,
+                            std::int64_t magnitude, int sign) {
+  // The partial sums of k lie between N and P, the sums of the negative and of the positive k:
+  // (Σk ∓ Σ|k|)/2, rounded outward where Σ|k| is only bounded.
+  const std::int64_t negative = (sum - magnitude) >> 1, positive = (sum + magnitude + 1) >> 1;
+  if (!(binade.m + negative - (sign <= 0) >= kBinadeLow &&
+        binade.m + positive + (sign >= 0) < kBinadeHigh))
+    return false;
+  // ±(m + Σk)·u: the same binade, so the significand moves by Σk.
+  s = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) + static_cast<std::uint64_t>(sum));
+  return true;
+}
+
+// Whether ExactProductSum may answer for count such terms: false where they are so large against
+// s's unit that they would have to cancel to stay in its binade.
+inline bool ProductSumMayHold(double s, double h, int count) {
+  TSumBinade binade;
+  // Terms up to |h| each: the partial sums' span is Σ|k|, which must stay below the binade's
+  // width; where count·|h| is twice that, the terms would have to be small or few.
+  return SumBinade(s, binade) &&
+         std::fabs(h * binade.inverse) * static_cast<double>(count) < 0x1p53;
+}
+
 // Σk modulo 2^64, k the nearest integer to each lane's v (ties to even), and whether a lane lies
 // within `slack` of a tie: one the loop might round otherwise. With kMagnitude, also Σ|k|.
 struct TRoundedLanes {

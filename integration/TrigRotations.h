@@ -217,6 +217,21 @@ template <bool kFma>
                          0);
 }
 
+// The values left undecided among y[0..n), the lanes from start, each times `factor`: the origin
+// is moved to those out of its reach (a block of 512 steps of 1024 spans eight), so that they
+// take the second try rather than the exact path, which costs some ten reductions.
+template <bool kFma>
+[[gnu::always_inline]] inline void FillRotated(const TTrigSteps& steps, double x0, int start, int n,
+                                               double* y, double factor, std::uint64_t shift,
+                                               TTrigOrigin& origin, double (*exact)(double)) {
+  for (int k = 0; k < n; ++k) {
+    if (!std::isnan(y[k])) continue;
+    const double x = x0 + steps.arg[start + k];
+    if (Reducible(x)) Reach(origin, x);
+    y[k] = Undecided<kFma>(x, shift, origin, exact) * factor;
+  }
+}
+
 // The same for a group whose terms are too large against the sum's unit for the cheap values
 // (cos and sin near 10^12 with steps of 2^-10, near 10^18 with steps of 1024): each value made
 // with the factors' and the table's low parts too, A·c + (B·s + (A·cl + B·sl + a.l·c + b.l·s)),
@@ -254,35 +269,39 @@ template <bool kFma>
 [[gnu::always_inline]] inline bool RefinedRunSum(const TTrigSteps& steps, double x0, int start,
                                                  int count, TDoubleDouble a, TDoubleDouble b,
                                                  double& s, std::uint64_t shift,
-                                                 const TTrigOrigin& origin,
-                                                 double (*exact)(double)) {
+                                                 TTrigOrigin& origin, double (*exact)(double)) {
+  // The values first, unscaled: they do not wait for s, so that a group's are made while the
+  // one before is still being added. Scaled by h/u, a power of two, they are the values the
+  // scaled factors would give, exactly where normal (below, within kSubnormalSlack).
+  const double *ch = steps.ch + start, *cl = steps.cl + start, *sh = steps.sh + start,
+               *sl = steps.sl + start;
+  alignas(64) double y[kSumGroup];
+  for (int i = 0; i < count; ++i) {
+    const double low =
+        MulAdd<kFma>(a.h, cl[i], MulAdd<kFma>(b.h, sl[i], MulAdd<kFma>(a.l, ch[i], b.l * sh[i])));
+    y[i] = MulAdd<kFma>(a.h, ch[i], MulAdd<kFma>(b.h, sh[i], low));
+  }
   TSumBinade binade;
   if (!SumBinade(s, binade)) return false;
   const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
   const double size = std::fabs(scale);
   const double slack = RefinedSlackOf(size, steps.weight);
   if (!(slack <= kRefinedMostSlack) || !(size >= std::numeric_limits<double>::min())) return false;
-  const double *ch = steps.ch + start, *cl = steps.cl + start, *sh = steps.sh + start,
-               *sl = steps.sl + start;
-  const double ah = a.h * scale, al = a.l * scale, bh = b.h * scale, bl = b.l * scale;
-  alignas(64) double v[kSumGroup];
-  for (int i = 0; i < count; ++i) {
-    const double low =
-        MulAdd<kFma>(ah, cl[i], MulAdd<kFma>(bh, sl[i], MulAdd<kFma>(al, ch[i], bl * sh[i])));
-    v[i] = MulAdd<kFma>(ah, ch[i], MulAdd<kFma>(bh, sh[i], low));
-  }
-  const TRoundedLanes lanes = RoundLanes<false>(
-      count, slack, [&](int i) __attribute__((always_inline)) { return v[i]; });
+  const auto v = [&](int i) __attribute__((always_inline)) {
+    return y[i] * scale;
+  };
+  const TRoundedLanes lanes = RoundLanes<false>(count, slack, v);
   auto sum = static_cast<std::int64_t>(lanes.sum);
   if (lanes.doubtful) {
     const double limit = 0.5 - slack;
     for (int i = 0; i < count; ++i) {
-      if (std::fabs(((v[i] + kShifter) - kShifter) - v[i]) < limit) continue;
-      double y = RotatedLane<kFma>(steps, start + i, a, b);
-      if (std::isnan(y)) y = Undecided<kFma>(x0 + steps.arg[start + i], shift, origin, exact);
-      const double t = (y * steps.weight) * binade.inverse;  // the loop's term, in units
-      if (Unsafe(t)) return false;                           // a tie: the parity decides
-      sum += Nearest(t) - Nearest(v[i]);
+      if (std::fabs(((v(i) + kShifter) - kShifter) - v(i)) < limit) continue;
+      double value = RotatedLane<kFma>(steps, start + i, a, b);
+      if (std::isnan(value))
+        FillRotated<kFma>(steps, x0, start + i, 1, &value, 1.0, shift, origin, exact);
+      const double t = (value * steps.weight) * binade.inverse;  // the loop's term, in units
+      if (Unsafe(t)) return false;                               // a tie: the parity decides
+      sum += Nearest(t) - Nearest(v(i));
     }
   }
   const auto largest = static_cast<std::int64_t>(size * (1.0 + 0x1p-48) + 1.0);
@@ -300,21 +319,6 @@ template <bool kFma>
     double x[kSumGroup];
     for (int k = 0; k < n; ++k) x[k] = x0 + steps.arg[start + k];
     FillUndecided<kFma>(x, y + start, n, undecided, shift, origin, exact);
-  }
-}
-
-// The values left undecided among y[0..n), the lanes from start, each times `factor`: the origin
-// is moved to those out of its reach (a block of 512 steps of 1024 spans eight), so that they
-// take the second try rather than the exact path, which costs some ten reductions.
-template <bool kFma>
-[[gnu::always_inline]] inline void FillRotated(const TTrigSteps& steps, double x0, int start, int n,
-                                               double* y, double factor, std::uint64_t shift,
-                                               TTrigOrigin& origin, double (*exact)(double)) {
-  for (int k = 0; k < n; ++k) {
-    if (!std::isnan(y[k])) continue;
-    const double x = x0 + steps.arg[start + k];
-    if (Reducible(x)) Reach(origin, x);
-    y[k] = Undecided<kFma>(x, shift, origin, exact) * factor;
   }
 }
 
