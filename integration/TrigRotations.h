@@ -275,8 +275,11 @@ template <bool kFma>
   // scaled factors would give, exactly where normal (below, within kSubnormalSlack).
   const double *ch = steps.ch + start, *cl = steps.cl + start, *sh = steps.sh + start,
                *sl = steps.sl + start;
+  // Made in fours, past count where it is not a multiple of four: the table holds zeros there,
+  // whose values are 0, never in doubt.
+  const int fours = (count + 3) & ~3;
   alignas(64) double y[kSumGroup];
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < fours; ++i) {
     const double low =
         MulAdd<kFma>(a.h, cl[i], MulAdd<kFma>(b.h, sl[i], MulAdd<kFma>(a.l, ch[i], b.l * sh[i])));
     y[i] = MulAdd<kFma>(a.h, ch[i], MulAdd<kFma>(b.h, sh[i], low));
@@ -293,9 +296,18 @@ template <bool kFma>
   const TRoundedLanes lanes = RoundLanes<false>(count, slack, v);
   auto sum = static_cast<std::int64_t>(lanes.sum);
   if (lanes.doubtful) {
+    // Each lane's doubt as a sign bit, at once; then the lanes in doubt, found four at a time.
     const double limit = 0.5 - slack;
+    alignas(64) std::uint64_t sure[kSumGroup];
+    for (int i = 0; i < fours; ++i)
+      sure[i] =
+          std::bit_cast<std::uint64_t>(std::fabs(((v(i) + kShifter) - kShifter) - v(i)) - limit);
     for (int i = 0; i < count; ++i) {
-      if (std::fabs(((v(i) + kShifter) - kShifter) - v(i)) < limit) continue;
+      if (i % 4 == 0 && (sure[i] & sure[i + 1] & sure[i + 2] & sure[i + 3]) >> 63) {
+        i += 3;
+        continue;
+      }
+      if (sure[i] >> 63) continue;
       double value = RotatedLane<kFma>(steps, start + i, a, b);
       if (std::isnan(value))
         FillRotated<kFma>(steps, x0, start + i, 1, &value, 1.0, shift, origin, exact);
