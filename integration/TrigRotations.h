@@ -36,9 +36,10 @@ namespace {
 //    the value by at most 2^-64 of it, and |rl| <= 2^-49 keeps the roundings of rl ± E and of E
 //    itself far inside the room left. A value below about 2^-16 (next to a zero of the
 //    result, or sin x for a tiny x) is left to the second try and the exact path.
-// A pass sums its values this many at a time as they are made (below); the table holds a group
-// past a block's end, where the last group reads.
-constexpr int kSumGroup = 32;
+// A pass sums its values this many at a time as they are made (below): 64 rather than 32 halves
+// each group's fixed costs (its binade, its bounds), more than the groups in doubt add. The
+// table holds a group past a block's end, where the last group reads.
+constexpr int kSumGroup = 64;
 constexpr int kTable = kBlockSize + kSumGroup;
 // The errors as the list above states them: w direct, w a product, the anchor's limit; E per
 // value and absolute.
@@ -175,7 +176,8 @@ template <bool kFma>
 // against the sum's unit that many would be.
 constexpr double kRotatedSlack = 0x1p-49;
 // The most slack worth a try: for a block of 512, in doubt about one time in ten; for a group of
-// 32, about one time in three.
+// 64, about two times in three (the values are cheap, and the group's sum costs less than its
+// lanes' decisions would).
 constexpr double kBlockSlack = 0x1p-13;
 constexpr double kGroupSlack = 0x1p-7;
 
