@@ -92,9 +92,10 @@ template <class Value>
 }
 
 // Products on a grid of 2^-12 units (dyadic limits and steps, where ties are common) are summed
-// in closed form, below this size.
+// in closed form, below this size: 53 bits, 12 of them below the unit, so that each product on
+// the grid is a double and the loop's rounded product the exact one.
 constexpr double kGrid = 0x1p12;
-constexpr double kLargestOnGrid = 0x1p50;
+constexpr double kLargestOnGrid = 0x1p41;
 
 // Σ floor((a·i + b)/m) for i < n, modulo 2^64, with a·n + b below 2^64 once a, b < m: the
 // Euclid-like reduction, O(log m) steps. Each step takes the whole multiples of m out of a and
@@ -189,9 +190,13 @@ template <bool kFma>
   const double room = sign > 0 ? static_cast<double>(kBinadeHigh - binade.m)
                                : static_cast<double>(binade.m - kBinadeLow);
   if (total > room + static_cast<double>(count) + 16.0) return false;
-  // The products x0·(h/u) + i·d·(h/u), exact: on the grid, in closed form.
-  const double start = x0 * scale * kGrid, step = d * scale * kGrid;
-  if (largest < kLargestOnGrid && std::floor(start) == start && std::floor(step) == step) {
+  // The products x0·(h/u) + i·d·(h/u), exact, on the grid where x0's, d's and h/u's lowest bits
+  // make both parts multiples of 2^-12 (the rounded products' lying on it proves nothing): then
+  // in closed form.
+  const double grain = LowestBit(scale) * kGrid;
+  if (largest < kLargestOnGrid && d != 0.0 && std::fabs(d * scale) < kLargestOnGrid &&
+      LowestBit(x0) * grain >= 1.0 && LowestBit(d) * grain >= 1.0) {
+    const double start = x0 * scale * kGrid, step = d * scale * kGrid;  // exact integers
     const auto sum = static_cast<std::int64_t>(GridSum(
         static_cast<std::int64_t>(start), static_cast<std::int64_t>(step), count, binade.m));
     if (!AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, sign)) return false;

@@ -34,6 +34,18 @@ inline bool Unsafe(double v) {
   return !(std::fabs(v) < kLargestTerm) | (std::fabs(k - v) == 0.5);
 }
 
+// The value of the lowest bit set in x (finite, not 0), made from its bits.
+inline double LowestBit(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased != 0) significand |= std::uint64_t{1} << 52;
+  const int exponent = std::max(biased, 1) - 1075 + std::countr_zero(significand);  // >= -1074
+  return exponent >= -1022
+             ? std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52)
+             : std::bit_cast<double>(std::uint64_t{1} << (exponent + 1074));  // subnormal
+}
+
 constexpr std::int64_t kBinadeLow = std::int64_t{1} << 52;
 constexpr std::int64_t kBinadeHigh = std::int64_t{1} << 53;
 constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 52) - 1;

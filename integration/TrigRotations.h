@@ -91,18 +91,6 @@ struct TTrigSteps {
 
 namespace {
 
-// The value of the lowest bit set in x (finite, not 0), made from its bits: once a block.
-inline double LowestBit(double x) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-  std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased != 0) significand |= std::uint64_t{1} << 52;
-  const int exponent = std::max(biased, 1) - 1075 + std::countr_zero(significand);  // >= -1074
-  return exponent >= -1022
-             ? std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52)
-             : std::bit_cast<double>(std::uint64_t{1} << (exponent + 1074));  // subnormal
-}
-
 // A step whose multiples up to kBlockSize are exact and whose rotations the table holds: at most
 // 44 significant bits (i·step for i <= kBlockSize, 9 bits more, fits in 53), and below 2^52, so
 // that a block's kBlockSize steps stay below 2^61.

@@ -169,6 +169,9 @@ TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
       {"a step of three grains", 1.0 + 0x1p-22, 3 * 0x1p-32, 1.25 + 0x1p-52, true},
       {"a step of three grains, down", 1.5, -3 * 0x1p-33, 1.25, true},
       {"dyadic limits, no ties", 1.5, 0x1p-24, 1.75, true},
+      // x·(h/u) and d·(h/u) rounded lie on the grid, the exact products do not: one is a tie.
+      {"products on the grid only once rounded", -0x1.6e504711a91p+8, -0x1.80000001cep-5,
+       -0x1.a9095685768cdp+13, false},
       {"a step that rounds", 0.1, (0.7 - 0.1) / (1 << 20), 0.01, true},
       {"downward, below zero", -1.5, -1e-7 / 3, 0.5, true},
       {"negative sum", -1.5, 1e-7 / 3, -0.75, true},

@@ -55,6 +55,7 @@ TEST(RectangleIntegral, PassSumsOfXOnOneToTwo) {
 TEST(RectanglePass, XAsThePlainLoop) {
   struct Pass {
     double lower, step;
+    int terms = (1 << 16) + 17;
   };
   const Pass passes[] = {
       {1.0, 0x1p-16},           // no ties
@@ -66,15 +67,16 @@ TEST(RectanglePass, XAsThePlainLoop) {
       {1e17, 1.0},             // below half a unit: x stays, the same term ever after
       {1e17 + 16, 8.0},        // half a unit, a tie: x stays as well
       {0x1p-1000, 0x1p-1016},  // products below the normal range
+      // Products that land on a dyadic grid only once rounded, a tie among them.
+      {0x1.91afb8f1f2fp+8, -0x1.80000001cep-5, 16658},
   };
-  constexpr int kTerms = (1 << 16) + 17;
   for (const Pass& p : passes) {
     double s = 0.0, x = p.lower;
-    for (int i = 0; i < kTerms; ++i) {
+    for (int i = 0; i < p.terms; ++i) {
       s = s + x * p.step;
       x = x + p.step;
     }
-    const TPassSum got = RectanglePass(IntegrandX, p.lower, p.step, kTerms, 1, nullptr);
+    const TPassSum got = RectanglePass(IntegrandX, p.lower, p.step, p.terms, 1, nullptr);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(got.sum), std::bit_cast<std::uint64_t>(s))
         << std::hexfloat << p.lower << " by " << p.step;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(got.x), std::bit_cast<std::uint64_t>(x));
