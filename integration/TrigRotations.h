@@ -239,8 +239,8 @@ template <bool kFma>
 // decided as the loop's (RotatedLane, else the accurate or exact path) and its k taken from
 // it; a tie itself sends the group the loop's way, as does a group that might leave the binade.
 constexpr double kRefinedSlack = 0x1.8p-52, kRefinedRoundedSlack = 0x1p-51;
-// The most slack worth a try: about one lane in 32 decided on its own.
-constexpr double kRefinedMostSlack = 0x1p-6;
+// The most slack worth a try: about one lane in 64 decided on its own.
+constexpr double kRefinedMostSlack = 0x1p-7;
 
 // The refined slack for terms of size |h/u| units.
 inline double RefinedSlackOf(double size, double h) {
