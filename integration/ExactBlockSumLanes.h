@@ -53,9 +53,8 @@ constexpr std::uint64_t kSignificand = (std::uint64_t{1} << 52) - 1;
 constexpr int kSmallestExponent = 53;
 
 // The running sum's binade, inline so that a block's additions wait on no call: s = ±m·u, m its
-// significand (2^52 <= m < 2^53), and ±1/u with s's
-// sign, so that terms count positive toward larger |s|; false where s is 0, subnormal, too small
-// for 1/u to be a double, or not finite.
+// significand (2^52 <= m < 2^53), and ±1/u with s's sign, so that terms count positive toward
+// larger |s|; false where s is 0, subnormal, too small for 1/u to be a double, or not finite.
 struct TSumBinade {
   std::int64_t m;
   double inverse;

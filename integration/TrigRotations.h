@@ -209,7 +209,7 @@ template <bool kFma>
 
 // The values left undecided among y[0..n), the lanes from start, each times `factor`: the origin
 // is moved to those out of its reach (a block of 512 steps of 1024 spans eight), so that they
-// take the second try rather than the exact path, which costs some ten reductions.
+// take the second try rather than the exact path, which costs about four reductions.
 template <bool kFma>
 [[gnu::always_inline]] inline void FillRotated(const TTrigSteps& steps, double x0, int start, int n,
                                                double* y, double factor, std::uint64_t shift,
@@ -292,18 +292,17 @@ template <bool kFma>
     for (int i = 0; i < fours; ++i)
       sure[i] =
           std::bit_cast<std::uint64_t>(std::fabs(((v(i) + kShifter) - kShifter) - v(i)) - limit);
-    for (int i = 0; i < count; ++i) {
-      if (i % 4 == 0 && (sure[i] & sure[i + 1] & sure[i + 2] & sure[i + 3]) >> 63) {
-        i += 3;
-        continue;
+    for (int four = 0; four < count; four += 4) {
+      if ((sure[four] & sure[four + 1] & sure[four + 2] & sure[four + 3]) >> 63) continue;
+      for (int i = four; i < std::min(four + 4, count); ++i) {
+        if (sure[i] >> 63) continue;
+        double value = RotatedLane<kFma>(steps, start + i, a, b);
+        if (std::isnan(value))
+          FillRotated<kFma>(steps, x0, start + i, 1, &value, 1.0, shift, origin, exact);
+        const double t = (value * steps.weight) * binade.inverse;  // the loop's term, in units
+        if (Unsafe(t)) return false;                               // a tie: the parity decides
+        sum += Nearest(t) - Nearest(v(i));
       }
-      if (sure[i] >> 63) continue;
-      double value = RotatedLane<kFma>(steps, start + i, a, b);
-      if (std::isnan(value))
-        FillRotated<kFma>(steps, x0, start + i, 1, &value, 1.0, shift, origin, exact);
-      const double t = (value * steps.weight) * binade.inverse;  // the loop's term, in units
-      if (Unsafe(t)) return false;                               // a tie: the parity decides
-      sum += Nearest(t) - Nearest(v(i));
     }
   }
   const auto largest = static_cast<std::int64_t>(size * (1.0 + 0x1p-48) + 1.0);
@@ -316,12 +315,8 @@ template <bool kFma>
                                                 int n, TDoubleDouble a, TDoubleDouble b, double* y,
                                                 std::uint64_t shift, TTrigOrigin& origin,
                                                 double (*exact)(double)) {
-  const int undecided = RotatedGroup<kFma>(steps, start, a, b, y + start);
-  if (undecided > 0) {
-    double x[kSumGroup];
-    for (int k = 0; k < n; ++k) x[k] = x0 + steps.arg[start + k];
-    FillUndecided<kFma>(x, y + start, n, undecided, shift, origin, exact);
-  }
+  if (RotatedGroup<kFma>(steps, start, a, b, y + start) > 0)
+    FillRotated<kFma>(steps, x0, start, n, y + start, 1.0, shift, origin, exact);
 }
 
 // The same for values from start, n of them, summed in order: the loop's own chain of additions,
@@ -369,8 +364,7 @@ template <bool kFma>
 // where it can be sure of the loop's roundings without the values decided (above), else from
 // the values decided, at once where the loop's roundings are then sure (ProductSum): for the
 // block, else for each group, else in order. Where the terms are too large against the sum for
-// the block to stay in a binade, each group's values are made just before they are summed, so
-// that the one chain of additions overlaps the making of the next group's.
+// even a group to stay in a binade, in the loop's order as they are made (ChainSum).
 template <bool kFma>
 [[gnu::always_inline]] inline double RotatedSum(const TTrigSteps& steps, double x0, int count,
                                                 TDoubleDouble a, TDoubleDouble b, double s,
@@ -382,16 +376,18 @@ template <bool kFma>
   // else the block's values are decided and summed at once where the terms are small enough.
   const bool groups = RotatedSlack(s, steps.weight) <= kGroupSlack;
   const bool refined = RefinedSlack(s, steps.weight) <= kRefinedMostSlack;
-  if (!groups && !refined && !ProductSumMayHold(s, steps.weight, kSumGroup))
-    return ChainSum<kFma>(steps, x0, 0, count, a, b, s, shift, origin, exact);
-  if (!groups && !refined && ProductSumMayHold(s, steps.weight, count)) {
-    for (int start = 0; start < count; start += kSumGroup)
-      DecidedGroup<kFma>(steps, x0, start, std::min(kSumGroup, count - start), a, b, y, shift,
-                         origin, exact);
-    if (ExactProductSum(s, y, steps.weight, count)) return s;
-    for (int start = 0; start < count; start += kSumGroup)
-      s = ProductSum(s, y + start, steps.weight, std::min(kSumGroup, count - start));
-    return s;
+  if (!groups && !refined) {
+    if (!ProductSumMayHold(s, steps.weight, kSumGroup))
+      return ChainSum<kFma>(steps, x0, 0, count, a, b, s, shift, origin, exact);
+    if (ProductSumMayHold(s, steps.weight, count)) {
+      for (int start = 0; start < count; start += kSumGroup)
+        DecidedGroup<kFma>(steps, x0, start, std::min(kSumGroup, count - start), a, b, y, shift,
+                           origin, exact);
+      if (ExactProductSum(s, y, steps.weight, count)) return s;
+      for (int start = 0; start < count; start += kSumGroup)
+        s = ProductSum(s, y + start, steps.weight, std::min(kSumGroup, count - start));
+      return s;
+    }
   }
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
