@@ -255,14 +255,27 @@ inline double RefinedSlack(double s, double h) {
                               : std::numeric_limits<double>::infinity();
 }
 
+// What became of a refined try: the group summed; not tried, the terms too large against the
+// sum's unit; tried in vain, at a tie or where the sum may leave its binade, which mostly stop
+// the decided values' sum at once too.
+enum class TRefined { Summed, Untried, Failed };
+
 template <bool kFma>
-[[gnu::always_inline]] inline bool RefinedRunSum(const TTrigSteps& steps, double x0, int start,
-                                                 int count, TDoubleDouble a, TDoubleDouble b,
-                                                 double& s, std::uint64_t shift,
-                                                 TTrigOrigin& origin, double (*exact)(double)) {
-  // The values first, unscaled: they do not wait for s, so that a group's are made while the
-  // one before is still being added. Scaled by h/u, a power of two, they are the values the
-  // scaled factors would give, exactly where normal (below, within kSubnormalSlack).
+[[gnu::always_inline]] inline TRefined RefinedRunSum(const TTrigSteps& steps, double x0, int start,
+                                                     int count, TDoubleDouble a, TDoubleDouble b,
+                                                     double& s, std::uint64_t shift,
+                                                     TTrigOrigin& origin, double (*exact)(double)) {
+  TSumBinade binade;
+  if (!SumBinade(s, binade)) return TRefined::Untried;
+  const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
+  const double size = std::fabs(scale);
+  const double slack = RefinedSlackOf(size, steps.weight);
+  if (!(slack <= kRefinedMostSlack) || !(size >= std::numeric_limits<double>::min()))
+    return TRefined::Untried;
+  // The values unscaled: they do not wait for s (only the branch above does, and it is
+  // predicted), so that a group's are made while the one before is still being added. Scaled
+  // by h/u, a power of two, they are the values the scaled factors would give, exactly where
+  // normal (below, within kSubnormalSlack).
   const double *ch = steps.ch + start, *cl = steps.cl + start, *sh = steps.sh + start,
                *sl = steps.sl + start;
   // Made in fours, past count where it is not a multiple of four: the table holds zeros there,
@@ -274,12 +287,6 @@ template <bool kFma>
         MulAdd<kFma>(a.h, cl[i], MulAdd<kFma>(b.h, sl[i], MulAdd<kFma>(a.l, ch[i], b.l * sh[i])));
     y[i] = MulAdd<kFma>(a.h, ch[i], MulAdd<kFma>(b.h, sh[i], low));
   }
-  TSumBinade binade;
-  if (!SumBinade(s, binade)) return false;
-  const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
-  const double size = std::fabs(scale);
-  const double slack = RefinedSlackOf(size, steps.weight);
-  if (!(slack <= kRefinedMostSlack) || !(size >= std::numeric_limits<double>::min())) return false;
   const auto v = [&](int i) __attribute__((always_inline)) {
     return y[i] * scale;
   };
@@ -300,13 +307,13 @@ template <bool kFma>
         if (std::isnan(value))
           FillRotated<kFma>(steps, x0, start + i, 1, &value, 1.0, shift, origin, exact);
         const double t = (value * steps.weight) * binade.inverse;  // the loop's term, in units
-        if (Unsafe(t)) return false;                               // a tie: the parity decides
+        if (Unsafe(t)) return TRefined::Failed;                    // a tie: the parity decides
         sum += Nearest(t) - Nearest(v(i));
       }
     }
   }
   const auto largest = static_cast<std::int64_t>(size * (1.0 + 0x1p-48) + 1.0);
-  return AddWithinBinade(s, binade, sum, largest * count, 0);
+  return AddWithinBinade(s, binade, sum, largest * count, 0) ? TRefined::Summed : TRefined::Failed;
 }
 
 // The group's values from start, n of them, each decided (y + start).
@@ -392,9 +399,13 @@ template <bool kFma>
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
     if (groups && RotatedRunSum<kFma>(steps, start, n, a, b, s, kGroupSlack)) continue;
-    if (refined && RefinedRunSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact))
-      continue;
-    if (!ProductSumMayHold(s, steps.weight, n)) {
+    const TRefined tried =
+        refined ? RefinedRunSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact)
+                : TRefined::Untried;
+    if (tried == TRefined::Summed) continue;
+    // A group that failed refined would mostly fail decided too: it is summed in order, its
+    // values made as the chain goes, rather than decided, tried at once and then summed.
+    if (tried == TRefined::Failed || !ProductSumMayHold(s, steps.weight, n)) {
       s = ChainSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact);
       continue;
     }
