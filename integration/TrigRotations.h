@@ -344,20 +344,32 @@ template <bool kFma>
   const auto make = [&](double* terms, int from) __attribute__((always_inline)) {
     for (int k = 0; k < kChainGroup; ++k) terms[k] = RotatedLane<kFma>(steps, from + k, a, b) * h;
   };
-  // The next few made before these are summed (the table holds a group past a block's end), so
-  // that they are ready when the chain comes to them.
-  make(t, start);
-  for (; start + kChainGroup <= end; start += kChainGroup) {
-    make(ahead, start + kChainGroup);
+  // A few terms added in order; where the chain turns NaN, again once they are decided.
+  const auto add = [&](double* terms, int from) __attribute__((always_inline)) {
     double next = s;
-    for (int k = 0; k < kChainGroup; ++k) next = next + t[k];
+    for (int k = 0; k < kChainGroup; ++k) next = next + terms[k];
     if (std::isnan(next)) {
-      FillRotated<kFma>(steps, x0, start, kChainGroup, t, h, shift, origin, exact);
+      FillRotated<kFma>(steps, x0, from, kChainGroup, terms, h, shift, origin, exact);
       next = s;
-      for (int k = 0; k < kChainGroup; ++k) next = next + t[k];
+      for (int k = 0; k < kChainGroup; ++k) next = next + terms[k];
     }
     s = next;
+  };
+  // The next few made before these are summed (the table holds a group past a block's end), so
+  // that they are ready when the chain comes to them. The two buffers take turns rather than
+  // one being copied into the other: near 10^18 that took a seventh off the time.
+  make(t, start);
+  for (; start + 2 * kChainGroup <= end; start += 2 * kChainGroup) {
+    make(ahead, start + kChainGroup);
+    add(t, start);
+    make(t, start + 2 * kChainGroup);
+    add(ahead, start + kChainGroup);
+  }
+  if (start + kChainGroup <= end) {
+    make(ahead, start + kChainGroup);
+    add(t, start);
     std::copy_n(ahead, kChainGroup, t);
+    start += kChainGroup;
   }
   if (start < end) {
     const int m = end - start;
