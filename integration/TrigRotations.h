@@ -255,23 +255,17 @@ inline double RefinedSlack(double s, double h) {
                               : std::numeric_limits<double>::infinity();
 }
 
-// What became of a refined try: the group summed; not tried, the terms too large against the
-// sum's unit; tried in vain, at a tie or where the sum may leave its binade, which mostly stop
-// the decided values' sum at once too.
-enum class TRefined { Summed, Untried, Failed };
-
 template <bool kFma>
-[[gnu::always_inline]] inline TRefined RefinedRunSum(const TTrigSteps& steps, double x0, int start,
-                                                     int count, TDoubleDouble a, TDoubleDouble b,
-                                                     double& s, std::uint64_t shift,
-                                                     TTrigOrigin& origin, double (*exact)(double)) {
+[[gnu::always_inline]] inline bool RefinedRunSum(const TTrigSteps& steps, double x0, int start,
+                                                 int count, TDoubleDouble a, TDoubleDouble b,
+                                                 double& s, std::uint64_t shift,
+                                                 TTrigOrigin& origin, double (*exact)(double)) {
   TSumBinade binade;
-  if (!SumBinade(s, binade)) return TRefined::Untried;
+  if (!SumBinade(s, binade)) return false;
   const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
   const double size = std::fabs(scale);
   const double slack = RefinedSlackOf(size, steps.weight);
-  if (!(slack <= kRefinedMostSlack) || !(size >= std::numeric_limits<double>::min()))
-    return TRefined::Untried;
+  if (!(slack <= kRefinedMostSlack) || !(size >= std::numeric_limits<double>::min())) return false;
   // The values unscaled: they do not wait for s (only the branch above does, and it is
   // predicted), so that a group's are made while the one before is still being added. Scaled
   // by h/u, a power of two, they are the values the scaled factors would give, exactly where
@@ -307,30 +301,21 @@ template <bool kFma>
         if (std::isnan(value))
           FillRotated<kFma>(steps, x0, start + i, 1, &value, 1.0, shift, origin, exact);
         const double t = (value * steps.weight) * binade.inverse;  // the loop's term, in units
-        if (Unsafe(t)) return TRefined::Failed;                    // a tie: the parity decides
+        if (Unsafe(t)) return false;                               // a tie: the parity decides
         sum += Nearest(t) - Nearest(v(i));
       }
     }
   }
   const auto largest = static_cast<std::int64_t>(size * (1.0 + 0x1p-48) + 1.0);
-  return AddWithinBinade(s, binade, sum, largest * count, 0) ? TRefined::Summed : TRefined::Failed;
+  return AddWithinBinade(s, binade, sum, largest * count, 0);
 }
 
-// The group's values from start, n of them, each decided (y + start).
-template <bool kFma>
-[[gnu::always_inline]] inline void DecidedGroup(const TTrigSteps& steps, double x0, int start,
-                                                int n, TDoubleDouble a, TDoubleDouble b, double* y,
-                                                std::uint64_t shift, TTrigOrigin& origin,
-                                                double (*exact)(double)) {
-  if (RotatedGroup<kFma>(steps, start, a, b, y + start) > 0)
-    FillRotated<kFma>(steps, x0, start, n, y + start, 1.0, shift, origin, exact);
-}
-
-// The same for values from start, n of them, summed in order: the loop's own chain of additions,
-// for terms as large as the sum (near 10^18 with steps of 1024, it crosses a binade every few
-// terms). The terms are made a few at a time, so that the chain, one addition a term, overlaps
-// the making of the next few within the processor's window. A value left undecided is NaN, and
-// so is the chain after it: the few terms are then summed again once it is decided.
+// The values from start, n of them, decided and added in order: the loop's own chain of
+// additions, for the groups that cannot be summed at once (near 10^18 with steps of 1024 the sum
+// crosses a binade every few terms; near 10^12 with steps of 2^-10 it passes close to zero).
+// The terms are made a few at a time, so that the chain, one addition a term, overlaps the
+// making of the next few within the processor's window. A value left undecided is NaN, and so
+// is the chain after it: the few terms are then summed again once it is decided.
 constexpr int kChainGroup = 8;
 
 template <bool kFma>
@@ -380,49 +365,27 @@ template <bool kFma>
 }
 
 // s + y_0·h + y_1·h + ... in order, each operation rounded, for the abscissas x0 + i·h: at once
-// where it can be sure of the loop's roundings without the values decided (above), else from
-// the values decided, at once where the loop's roundings are then sure (ProductSum): for the
-// block, else for each group, else in order. Where the terms are too large against the sum for
-// even a group to stay in a binade, in the loop's order as they are made (ChainSum).
+// where it can be sure of the loop's roundings without the values decided (above), for the
+// block, else for each group, cheaply or refined; else in the loop's own order, the values
+// decided as the chain of additions goes (ChainSum). Deciding a value costs more than the
+// addition it feeds, so that the chain, overlapped with the deciding, costs less than a group's
+// values decided first and then summed at once.
 template <bool kFma>
 [[gnu::always_inline]] inline double RotatedSum(const TTrigSteps& steps, double x0, int count,
                                                 TDoubleDouble a, TDoubleDouble b, double s,
                                                 std::uint64_t shift, TTrigOrigin& origin,
                                                 double (*exact)(double)) {
   if (RotatedRunSum<kFma>(steps, 0, count, a, b, s, kBlockSlack)) return s;
-  alignas(64) double y[kBlockSize + kSumGroup];
-  // Groups that may be summed without their values decided go one by one, cheaply or refined;
-  // else the block's values are decided and summed at once where the terms are small enough.
   const bool groups = RotatedSlack(s, steps.weight) <= kGroupSlack;
   const bool refined = RefinedSlack(s, steps.weight) <= kRefinedMostSlack;
-  if (!groups && !refined) {
-    if (!ProductSumMayHold(s, steps.weight, kSumGroup))
-      return ChainSum<kFma>(steps, x0, 0, count, a, b, s, shift, origin, exact);
-    if (ProductSumMayHold(s, steps.weight, count)) {
-      for (int start = 0; start < count; start += kSumGroup)
-        DecidedGroup<kFma>(steps, x0, start, std::min(kSumGroup, count - start), a, b, y, shift,
-                           origin, exact);
-      if (ExactProductSum(s, y, steps.weight, count)) return s;
-      for (int start = 0; start < count; start += kSumGroup)
-        s = ProductSum(s, y + start, steps.weight, std::min(kSumGroup, count - start));
-      return s;
-    }
-  }
+  if (!groups && !refined)
+    return ChainSum<kFma>(steps, x0, 0, count, a, b, s, shift, origin, exact);
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
     if (groups && RotatedRunSum<kFma>(steps, start, n, a, b, s, kGroupSlack)) continue;
-    const TRefined tried =
-        refined ? RefinedRunSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact)
-                : TRefined::Untried;
-    if (tried == TRefined::Summed) continue;
-    // A group that failed refined would mostly fail decided too: it is summed in order, its
-    // values made as the chain goes, rather than decided, tried at once and then summed.
-    if (tried == TRefined::Failed || !ProductSumMayHold(s, steps.weight, n)) {
-      s = ChainSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact);
+    if (refined && RefinedRunSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact))
       continue;
-    }
-    DecidedGroup<kFma>(steps, x0, start, n, a, b, y, shift, origin, exact);
-    s = ProductSum(s, y + start, steps.weight, n);
+    s = ChainSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact);
   }
   return s;
 }
