@@ -272,11 +272,13 @@ template <bool kFma>
   // normal (below, within kSubnormalSlack).
   const double *ch = steps.ch + start, *cl = steps.cl + start, *sh = steps.sh + start,
                *sl = steps.sl + start;
-  // Made in fours, past count where it is not a multiple of four: the table holds zeros there,
-  // whose values are 0, never in doubt.
+  // Made for a whole group, past count where the block ends sooner (the table holds a group
+  // past a block's end; those lanes are never summed), in a loop the compiler does not unroll
+  // whole: unrolled, it kept the table's parts on the stack, a tenth of the time near 10^12.
   const int fours = (count + 3) & ~3;
   alignas(64) double y[kSumGroup];
-  for (int i = 0; i < fours; ++i) {
+#pragma GCC unroll 4
+  for (int i = 0; i < kSumGroup; ++i) {
     const double low =
         MulAdd<kFma>(a.h, cl[i], MulAdd<kFma>(b.h, sl[i], MulAdd<kFma>(a.l, ch[i], b.l * sh[i])));
     y[i] = MulAdd<kFma>(a.h, ch[i], MulAdd<kFma>(b.h, sh[i], low));
@@ -295,7 +297,7 @@ template <bool kFma>
           std::bit_cast<std::uint64_t>(std::fabs(((v(i) + kShifter) - kShifter) - v(i)) - limit);
     for (int four = 0; four < count; four += 4) {
       if ((sure[four] & sure[four + 1] & sure[four + 2] & sure[four + 3]) >> 63) continue;
-      for (int i = four; i < std::min(four + 4, count); ++i) {
+      for (int i = four; i < std::min(four + 4, count); ++i) {  // none past count
         if (sure[i] >> 63) continue;
         double value = RotatedLane<kFma>(steps, start + i, a, b);
         if (std::isnan(value))
