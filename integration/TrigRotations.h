@@ -239,8 +239,9 @@ template <bool kFma>
 // decided as the loop's (RotatedLane, else the accurate or exact path) and its k taken from
 // it; a tie itself sends the group the loop's way, as does a group that might leave the binade.
 constexpr double kRefinedSlack = 0x1.8p-52, kRefinedRoundedSlack = 0x1p-51;
-// The most slack worth a try: about one lane in 64 decided on its own.
-constexpr double kRefinedMostSlack = 0x1p-7;
+// The most slack worth a try: at most about one lane in 128 decided on its own. Past it, the
+// loop's own order (ChainSum) costs less than the lanes in doubt.
+constexpr double kRefinedMostSlack = 0x1p-8;
 
 // The refined slack for terms of size |h/u| units.
 inline double RefinedSlackOf(double size, double h) {
