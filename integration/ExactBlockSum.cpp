@@ -83,9 +83,12 @@ template <class Value>
 
 [[gnu::always_inline]] inline bool ProductTermSum(double& s, const double* y, double h, int count) {
   TSumBinade binade;
-  if (!ProductSumMayHold(s, h, count) || !SumBinade(s, binade)) return false;
+  if (!SumBinade(s, binade)) return false;
   const double scale = h * binade.inverse;  // h/u, exact where normal
-  if (!(std::fabs(scale) >= kSmallestNormal)) return false;
+  // Terms up to |h| each: the partial sums' span is Σ|k|, which must stay below the binade's
+  // width; where count·|h/u| is twice that, the terms would have to be small or few.
+  const double size = std::fabs(scale);
+  if (!(size * static_cast<double>(count) < 0x1p53) || !(size >= kSmallestNormal)) return false;
   return AddLanes(
       s, binade, count, std::fabs(scale), 0,
       kSubnormalSlack, [&](int i) __attribute__((always_inline)) { return y[i] * scale; });

@@ -86,16 +86,6 @@ inline bool AddWithinBinade(double& s, const TSumBinade& binade, std::int64_t su
   return true;
 }
 
-// Whether ExactProductSum may answer for count such terms: false where they are so large against
-// s's unit that they would have to cancel to stay in its binade.
-inline bool ProductSumMayHold(double s, double h, int count) {
-  TSumBinade binade;
-  // Terms up to |h| each: the partial sums' span is Σ|k|, which must stay below the binade's
-  // width; where count·|h| is twice that, the terms would have to be small or few.
-  return SumBinade(s, binade) &&
-         std::fabs(h * binade.inverse) * static_cast<double>(count) < 0x1p53;
-}
-
 // Σk modulo 2^64, k the nearest integer to each lane's v (ties to even), and whether a lane lies
 // within `slack` of a tie: one the loop might round otherwise. With kMagnitude, also Σ|k|.
 struct TRoundedLanes {

@@ -145,14 +145,6 @@ template <bool kFma>
   return RoundedWithin(r, rl, true, bound);
 }
 
-// The values at start, start + 1, ... of a group, as decided, NaN elsewhere; how many are NaN.
-template <bool kFma>
-[[gnu::always_inline]] inline int RotatedGroup(const TTrigSteps& steps, int start, TDoubleDouble a,
-                                               TDoubleDouble b, double* __restrict y) {
-  for (int k = 0; k < kSumGroup; ++k) y[k] = RotatedLane<kFma>(steps, start + k, a, b);
-  return UndecidedCount(y, kSumGroup);
-}
-
 // The sum of a run of values at once (ExactBlockSum.h), where every rounding is sure without
 // the values decided: each made as A·c + B·s in double, cheaply. The products' low parts left
 // out (four, below 2^-53 each, as |A|, |B|, |c|, |s| <= 1), three roundings below 2^-53 each,
@@ -276,7 +268,6 @@ template <bool kFma>
   // Made for a whole group, past count where the block ends sooner (the table holds a group
   // past a block's end; those lanes are never summed), in a loop the compiler does not unroll
   // whole: unrolled, it kept the table's parts on the stack, a tenth of the time near 10^12.
-  const int fours = (count + 3) & ~3;
   alignas(64) double y[kSumGroup];
 #pragma GCC unroll 4
   for (int i = 0; i < kSumGroup; ++i) {
@@ -293,7 +284,7 @@ template <bool kFma>
     // Each lane's doubt as a sign bit, at once; then the lanes in doubt, found four at a time.
     const double limit = 0.5 - slack;
     alignas(64) std::uint64_t sure[kSumGroup];
-    for (int i = 0; i < fours; ++i)
+    for (int i = 0; i < kSumGroup; ++i)
       sure[i] =
           std::bit_cast<std::uint64_t>(std::fabs(((v(i) + kShifter) - kShifter) - v(i)) - limit);
     for (int four = 0; four < count; four += 4) {
@@ -397,11 +388,7 @@ template <bool kFma>
 template <bool kFma>
 [[gnu::always_inline]] inline void RotatedValues(const TTrigSteps& steps, int count,
                                                  TDoubleDouble a, TDoubleDouble b, double* y) {
-  alignas(64) double group[kSumGroup];
-  for (int start = 0; start < count; start += kSumGroup) {
-    RotatedGroup<kFma>(steps, start, a, b, group);
-    std::copy_n(group, std::min(kSumGroup, count - start), y + start);
-  }
+  for (int i = 0; i < count; ++i) y[i] = RotatedLane<kFma>(steps, i, a, b);
 }
 
 // cos(x0 + α) = cos x0·cos α − sin x0·sin α, sin(x0 + α) = sin x0·cos α + cos x0·sin α.
