@@ -2,15 +2,23 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QString>
+
+#include "desktop/IconPixels.h"
 
 namespace {
 
-// The program's icon in every drawn size.
+// The program's icon in every drawn size, from pixels compiled in: no image file to decode.
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256})
-    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/integral.png").arg(size));
+  for (int i = 0; i < kIconPixelsCount; ++i) {
+    const TIconPixels& size = kIconPixels[i];
+    icon.addPixmap(
+        QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(size.pixels), size.width,
+                                  size.height, QImage::Format_ARGB32_Premultiplied)));
+  }
   return icon;
 }
 

@@ -6,7 +6,7 @@
 inline constexpr char kDesktopId[] = "integral";
 
 // Tells the toolkit the desktop id (desktop file name, application name, hence the X11 window
-// class and the Wayland app id) and sets the icon of every window, from the resources compiled
+// class and the Wayland app id) and sets the icon of every window, from the pixels compiled
 // into the program, so that it shows even when the program runs from the build folder. Call it
 // once the application is initialized and before the first window is shown. On Windows the
 // program file's resources carry the icon and there is nothing to set.

@@ -66,6 +66,12 @@ TEST(DesktopIdentity, WindowsGetTheIconInEveryDrawnSize) {
     // A drawn icon, not a blank square: the corners are outside the rounded plate.
     EXPECT_LT(qAlpha(image.pixel(0, 0)), 128) << size.width();
     EXPECT_EQ(qAlpha(image.pixel(size.width() / 2, size.height() / 2)), 255) << size.width();
+    // The pixels compiled in are the drawing installed in the theme, as a pixmap holds it.
+    const QImage drawn(
+        QStringLiteral(INTEGRAL_ICONS_DIR "/hicolor/%1x%1/apps/integral.png").arg(size.width()));
+    EXPECT_TRUE(image.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << size.width();
   }
 }
 

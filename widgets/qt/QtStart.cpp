@@ -1,5 +1,6 @@
 #include "widgets/qt/QtStart.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,8 +63,13 @@ std::unique_ptr<QApplication> StartQt(int& argc, char** argv) {
                     ? std::string(argv[0])
                     : std::filesystem::read_symlink("/proc/self/exe", error).string();
   programName.erase(0, programName.rfind('/') + 1);
+  // Fontconfig reads its configuration (some fifty XML files) when the first text is measured,
+  // which Qt does only once the display is open. Read it meanwhile, on a core of its own; Qt's
+  // own call later finds it read. No text is measured before the join.
+  std::thread fontConfiguration([] { FcInit(); });
   previousHandler = qInstallMessageHandler(HoldWhileStarting);
   auto qt = std::make_unique<QApplication>(argc, argv);
+  fontConfiguration.join();
   qInstallMessageHandler(previousHandler);
   for (const THeldMessage& m : held) {
     const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(),
