@@ -2,12 +2,10 @@
 // the program sets its icon at start-up without reading an image file (decoding the PNGs took
 // a few milliseconds of every start).
 // Usage: write_icon_pixels OUTPUT.cpp PNG...
-#include <QCoreApplication>
 #include <QImage>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-  QCoreApplication tool(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s OUTPUT.cpp PNG...\n", argv[0]);
     return 2;
@@ -19,7 +17,7 @@ int main(int argc, char* argv[]) {
   }
   std::fputs(
       "// Written by write_icon_pixels from the icon's PNGs; do not edit.\n"
-      "#include \"desktop/IconPixels.h\"\n\n",
+      "#include \"desktop/IconPixels.h\"\n\n#include <iterator>\n\n",
       out);
   QString table;
   for (int i = 2; i < argc; ++i) {
@@ -43,7 +41,8 @@ int main(int argc, char* argv[]) {
                  .arg(i - 2);
   }
   std::fprintf(out,
-               "\nconst TIconPixels kIconPixels[] = {\n%s};\nconst int kIconPixelsCount = %d;\n",
-               table.toLatin1().constData(), argc - 2);
+               "\nconst TIconPixels kIconPixels[] = {\n%s};\n"
+               "const int kIconPixelsCount = std::size(kIconPixels);\n",
+               table.toLatin1().constData());
   return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -90,7 +90,7 @@ template <class Value>
   const double size = std::fabs(scale);
   if (!(size * static_cast<double>(count) < 0x1p53) || !(size >= kSmallestNormal)) return false;
   return AddLanes(
-      s, binade, count, std::fabs(scale), 0,
+      s, binade, count, size, 0,
       kSubnormalSlack, [&](int i) __attribute__((always_inline)) { return y[i] * scale; });
 }
 
