@@ -29,9 +29,10 @@ namespace {
 //    + 2^-97 where n is a multiple of 16 (w_n direct); past 2^-81 the anchor is evaluated
 //    afresh.
 //  - A value A·c + B·s (c + i·s = w_i; A, B the anchor's parts): the products' leading parts and
-//    their sum exact (two-products, two-sum), the rest, seven terms below 2^-52 each, summed
-//    with at most eleven roundings below 2^-102 each; the parts left out (lo·lo) below 2^-105:
-//    2^-98 in all. With the anchor's and the table's: below 2^-80.8 absolute.
+//    their sum exact (two-products, two-sum), the rest, eight terms below 2^-52 each (the
+//    two-sum's error as its two parts), summed with at most eleven roundings below 2^-102 each;
+//    the parts left out (lo·lo) below 2^-105: 2^-98 in all. With the anchor's and the table's:
+//    below 2^-80.8 absolute.
 //  - The test as above with E = 2^-64 |r| (1 + 2^-20) + 2^-80: the rounding to 64 bits moves
 //    the value by at most 2^-64 of it, and |rl| <= 2^-49 keeps the roundings of rl ± E and of E
 //    itself far inside the room left. A value below about 2^-16 (next to a zero of the
@@ -133,14 +134,16 @@ bool Holds(const TTrigSteps& steps, double x0) {
 template <bool kFma>
 [[gnu::always_inline]] inline double RotatedLane(const TTrigSteps& steps, int i, TDoubleDouble a,
                                                  TDoubleDouble b) {
-  double p, pErr, q, qErr, r, e;
+  double p, pErr, q, qErr;
   TwoProduct<kFma>(a.h, steps.ch[i], p, pErr);
   TwoProduct<kFma>(b.h, steps.sh[i], q, qErr);
-  TwoSum(p, q, r, e);
-  // The small terms summed as a tree: a chain of four FMAs would double the lane's latency,
-  // which the loop's chain of additions waits for where terms are summed as they are made.
-  const double rl = ((e + pErr) + qErr) + (MulAdd<kFma>(a.h, steps.cl[i], a.l * steps.ch[i]) +
-                                           MulAdd<kFma>(b.h, steps.sl[i], b.l * steps.sh[i]));
+  // r = p + q and its error as the two-sum's two exact parts, each added as soon as it is made
+  // rather than summed first; the small terms as a tree. The lane's latency is what bounds the
+  // passes whose terms go in the loop's order: the processor holds only so many lanes in wait.
+  const double r = p + q, qPart = r - p;
+  const double small = (pErr + qErr) + (MulAdd<kFma>(a.h, steps.cl[i], a.l * steps.ch[i]) +
+                                        MulAdd<kFma>(b.h, steps.sl[i], b.l * steps.sh[i]));
+  const double rl = (p - (r - qPart)) + ((q - qPart) + small);
   const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
   return RoundedWithin(r, rl, true, bound);
 }
