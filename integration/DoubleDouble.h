@@ -16,11 +16,21 @@ constexpr double kSplitter = 0x1p27 + 1.0;  // Veltkamp's split of a double into
 // held in the significand's low bits; − kShifter gives it back as a double, exactly.
 constexpr double kShifter = 0x1.8p52;
 
-// a + b = s + e exactly.
-[[gnu::always_inline]] inline void TwoSum(double a, double b, double& s, double& e) {
+// a + b = s + aPart + bPart exactly, the error as the two parts it is made of, each exact: for a
+// caller that adds them into a longer sum as soon as each is made.
+[[gnu::always_inline]] inline void TwoSumParts(double a, double b, double& s, double& aPart,
+                                               double& bPart) {
   s = a + b;
   const double bb = s - a;
-  e = (a - (s - bb)) + (b - bb);
+  aPart = a - (s - bb);
+  bPart = b - bb;
+}
+
+// a + b = s + e exactly.
+[[gnu::always_inline]] inline void TwoSum(double a, double b, double& s, double& e) {
+  double aPart, bPart;
+  TwoSumParts(a, b, s, aPart, bPart);
+  e = aPart + bPart;
 }
 
 // a + b = s + e exactly, for |a| >= |b| (or a = 0).

@@ -134,16 +134,16 @@ bool Holds(const TTrigSteps& steps, double x0) {
 template <bool kFma>
 [[gnu::always_inline]] inline double RotatedLane(const TTrigSteps& steps, int i, TDoubleDouble a,
                                                  TDoubleDouble b) {
-  double p, pErr, q, qErr;
+  double p, pErr, q, qErr, r, pPart, qPart;
   TwoProduct<kFma>(a.h, steps.ch[i], p, pErr);
   TwoProduct<kFma>(b.h, steps.sh[i], q, qErr);
-  // r = p + q and its error as the two-sum's two exact parts, each added as soon as it is made
-  // rather than summed first; the small terms as a tree. The lane's latency is what bounds the
-  // passes whose terms go in the loop's order: the processor holds only so many lanes in wait.
-  const double r = p + q, qPart = r - p;
+  // r's error as its two exact parts, each added as soon as it is made rather than summed
+  // first; the small terms as a tree. The lane's latency is what bounds the passes whose terms
+  // go in the loop's order: the processor holds only so many lanes in wait.
+  TwoSumParts(p, q, r, pPart, qPart);
   const double small = (pErr + qErr) + (MulAdd<kFma>(a.h, steps.cl[i], a.l * steps.ch[i]) +
                                         MulAdd<kFma>(b.h, steps.sl[i], b.l * steps.sh[i]));
-  const double rl = (p - (r - qPart)) + ((q - qPart) + small);
+  const double rl = pPart + (qPart + small);
   const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
   return RoundedWithin(r, rl, true, bound);
 }
