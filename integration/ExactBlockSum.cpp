@@ -279,11 +279,81 @@ double ProductSum(double s, const double* y, double h, int count) {
   return s;
 }
 
+bool ProductSumBelowNormal(double& s, const double* y, double h, int count) {
+  constexpr int kUnitScale = 1074;  // 2^-1074, the smallest subnormal, becomes 1
+  constexpr int kChunk = 512;
+  double lanes[4] = {0.0, 0.0, 0.0, 0.0};  // four chains of comparisons, not one
+  for (int i = 0; i < count; ++i) {
+    const double size = std::fabs(y[i]);
+    lanes[i % 4] = size <= lanes[i % 4] ? lanes[i % 4] : size;  // NaN stays
+  }
+  double largest = 0.0;
+  for (const double lane : lanes) largest = lane <= largest ? largest : lane;
+  const double unitsPerStep = std::ldexp(h, kUnitScale);
+  // fl(largest·h) < 2^-1022 keeps every |y·h| below it (k below 2^52); Dekker's split wants
+  // its factors below 2^996; the scaled sum stays far inside the range.
+  if (!(largest * std::fabs(h) < 0x1p-1022) || !(std::fabs(unitsPerStep) < 0x1p995) ||
+      !(largest < 0x1p995) || !(std::fabs(s) < 0x1p-100))
+    return false;
+  double units = std::ldexp(s, kUnitScale);
+  for (int start = 0; start < count; start += kChunk) {
+    const int chunk = std::min(kChunk, count - start);
+    double k[kChunk];
+    for (int i = 0; i < chunk; ++i) {
+      // fl(y·h) is y·h rounded to a multiple of 2^-1074, ties to even: the exact y·H = p + e
+      // rounded to an integer. p rounds to its nearest integer (p + c lies where the doubles
+      // are the integers, c even); only where p lies halfway can e, on the side it points to,
+      // move it one further.
+      double p, e;
+      TwoProduct<false>(y[start + i], unitsPerStep, p, e);
+      const double c = std::copysign(0x1p52, p);
+      const double nearest = (p + c) - c;
+      const double past = p - nearest;  // exact, within 1/2
+      // In integers, which vectorize: |past| = 1/2, e not 0 and of past's sign.
+      const auto pastBits = std::bit_cast<std::uint64_t>(past);
+      const auto errorBits = std::bit_cast<std::uint64_t>(e);
+      const bool beyondTie = (pastBits << 1) == (std::bit_cast<std::uint64_t>(0.5) << 1) &&
+                             (errorBits << 1) != 0 && ((pastBits ^ errorBits) >> 63) == 0;
+      const std::uint64_t move = beyondTie ? std::bit_cast<std::uint64_t>(2.0 * past) : 0;
+      k[i] = nearest + std::bit_cast<double>(move);
+    }
+    // Integers below 2^53 add exactly in any order: four chains at once where every partial
+    // sum stays below it, else the loop's additions, without subnormal operands either way.
+    const double reach = static_cast<double>(chunk) * (largest * std::fabs(unitsPerStep) + 1.0);
+    if (std::fabs(units) + reach * (1.0 + 0x1p-40) < 0x1p53) {
+      double sums[4] = {units, 0.0, 0.0, 0.0};
+      for (int i = 0; i < chunk; ++i) sums[i % 4] += k[i];
+      units = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    } else {
+      for (int i = 0; i < chunk; ++i) units = units + k[i];
+    }
+  }
+  s = std::ldexp(units, -kUnitScale);
+  return true;
+}
+
 bool ExactLinearSum(double& x, double h, int count, double& s) {
   return Sums.linear(x, h, count, s);
 }
 
+namespace {
+
+// Sums that stay below 2^-900, where s's unit may be too small for its inverse to be a double
+// (and below 2^-1022 every addition meets a subnormal): the same additions scaled by 2^1000. A
+// power of two keeps each rounding while the result is normal in both, and below the normal
+// range the additions are exact in both.
+constexpr double kTinySum = 0x1p-900;
+constexpr int kTinyScale = 1000;
+
+}  // namespace
+
 double RepeatedSum(double s, double t, std::int64_t count) {
+  if (count <= 0) return s;
+  if (t == 0.0) return s + t;  // once or count times alike (−0 + 0 is +0)
+  // Scaled, every value but 0 is 2^-74 or more: this never comes back here.
+  if (std::fabs(s) + 2.0 * static_cast<double>(count) * std::fabs(t) < kTinySum)
+    return std::ldexp(RepeatedSum(std::ldexp(s, kTinyScale), std::ldexp(t, kTinyScale), count),
+                      -kTinyScale);
   while (count > 0) {
     // One addition the loop's way: it enters a binade, or settles a tie's parity.
     s = s + t;

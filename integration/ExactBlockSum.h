@@ -18,6 +18,12 @@ double ProductSum(double s, const double* y, double h, int count);
 // The same where the loop's roundings are sure: true; false, and s unchanged, elsewhere.
 bool ExactProductSum(double& s, const double* y, double h, int count);
 
+// s ← s + y[i]·h for i < count, in order, each operation rounded, where every product lies
+// below the normal range and s is below 2^-100: in integers of 2^-1074, without the subnormal
+// arithmetic that costs the hardware tens of cycles an operation. True; false, and s unchanged,
+// elsewhere.
+bool ProductSumBelowNormal(double& s, const double* y, double h, int count);
+
 // The x pass's block: s ← s + x·h, then x ← x + h, count times, each operation rounded as the
 // loop does it, the abscissas made and summed at once: true; false, and nothing changed, where
 // the loop must do it. Products on a grid of 2^-12 of s's unit (dyadic limits and steps) take a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -22,6 +23,8 @@ constexpr int kRefusedPass = kMaxPasses + 1;
 constexpr double kStepCountLimit = static_cast<double>(std::int64_t{1} << kRefusedPass);
 // A helper thread costs tens of microseconds to start: worth it only from passes this long.
 constexpr std::int64_t kHelperFromTerms = std::int64_t{1} << 17;
+// How often the calling thread, waiting for the helper's pass, looks at the stop request.
+constexpr std::chrono::milliseconds kStopPollWhileWaiting{20};
 
 struct TPlan {
   double h;
@@ -54,28 +57,25 @@ class TPassRunner {
   TPassRunner(TIntegrand f, double lower, double upper, double accuracy, double sign,
               TPassObserver* observer)
       : f_(f), lower_(lower), accuracy_(accuracy), sign_(sign), observer_(observer) {
-    // The step of every pass and the faults of its step count, in the order the passes meet
-    // them; the first fault becomes that pass's result.
+    // The step of every pass, until the first whose step count faults, in the order the passes
+    // meet them. Pass kRefusedPass is refused whatever its count: with a subnormal step the
+    // quotient is no longer 2^k and may fall just below the limit.
     const double width = upper - lower;
     double h = width / 2.0;
-    for (int pass = 1; pass <= kRefusedPass; ++pass) {
+    for (int pass = 1;; ++pass) {
       const double steps = width / h;  // n = (upper − lower) / h
-      std::exception_ptr fault;
       if (std::isnan(steps))
-        fault = std::make_exception_ptr(EInvalidOp());  // 0/0: equal limits
+        refusal_ = std::make_exception_ptr(EInvalidOp());  // 0/0: equal limits
       else if (std::isinf(steps))
-        fault = std::make_exception_ptr(EZeroDivide());  // h rounded to 0
-      else if (steps >= kStepCountLimit)
-        fault = std::make_exception_ptr(EAccuracyUnreachable());
-      if (fault) {
-        slots_[pass].state = TState::Failed;
-        slots_[pass].error = fault;
-        lastWanted_ = pass - 1;
-        break;
-      }
+        refusal_ = std::make_exception_ptr(EZeroDivide());  // h rounded to 0
+      else if (pass == kRefusedPass || steps >= kStepCountLimit)
+        refusal_ = std::make_exception_ptr(EAccuracyUnreachable());
+      if (refusal_) break;
       plans_[pass] = {h, std::max<std::int64_t>(static_cast<std::int32_t>(steps) - 1, 0)};
+      planned_ = pass;
       h = h / 2.0;
     }
+    lastWanted_ = planned_;
   }
 
   ~TPassRunner() {
@@ -90,13 +90,16 @@ class TPassRunner {
 
   double Run(bool mayUseHelper) {
     double sPrev = 0.0;
-    for (int pass = 1;; ++pass) {
+    for (int pass = 1; pass <= planned_; ++pass) {
       // Work on the first open pass until this one is known, then report it.
       std::unique_lock lock(mutex_);
       while (slots_[pass].state != TState::Done && slots_[pass].state != TState::Failed) {
         const int mine = Claim(false);
         if (mine == 0) {
-          changed_.wait(lock);
+          // The helper has this pass; it polls the stop request too, but a stop should not
+          // wait on another thread's poll.
+          changed_.wait_for(lock, kStopPollWhileWaiting);
+          if (observer_ != nullptr && observer_->StopRequested(pass, 0)) throw EAbort();
           continue;
         }
         lock.unlock();
@@ -118,6 +121,7 @@ class TPassRunner {
       if (std::fabs(change) < accuracy_) return s;
       sPrev = s;
     }
+    std::rethrow_exception(refusal_);
   }
 
  private:
@@ -186,7 +190,7 @@ class TPassRunner {
       // the core for nothing) until a later change says otherwise.
       if (known_ >= 2) {
         int last = known_ + 1;
-        for (double c = std::fabs(knownSum_ - sPrev) / 2.0; !(c < accuracy_) && last < kRefusedPass;
+        for (double c = std::fabs(knownSum_ - sPrev) / 2.0; !(c < accuracy_) && last < planned_;
              c /= 2.0)
           ++last;
         predictedLast_ = last;
@@ -202,18 +206,22 @@ class TPassRunner {
   const TIntegrand f_;
   const double lower_, accuracy_, sign_;
   TPassObserver* const observer_;
-  std::array<TPlan, kRefusedPass + 1> plans_{};
+  // Passes 1..planned_ run; the pass after them is refused with refusal_. Nothing past
+  // planned_ is claimed, computed or waited for.
+  std::array<TPlan, kMaxPasses + 1> plans_{};  // by pass number, from 1
+  int planned_ = 0;
+  std::exception_ptr refusal_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::array<TSlot, kRefusedPass + 2> slots_{};  // by pass number, from 1
+  std::array<TSlot, kMaxPasses + 1> slots_{};  // by pass number, from 1
   int known_ = 0;  // passes 1..known_ passed the stopping test in order (and go on)
   // The likely last pass, taken first by the helper; none beyond it is started while it stands.
-  int predictedLast_ = kRefusedPass;
+  int predictedLast_ = kMaxPasses;
   bool finished_ = false;  // the call is over: the helper leaves
   double knownSum_ = 0.0;  // the signed sum of pass known_
   // Passes beyond this one are not needed; read by running passes at every poll.
-  std::atomic<int> lastWanted_{kRefusedPass};
+  std::atomic<int> lastWanted_{0};
   std::thread helper_;
 };
 

@@ -1,6 +1,7 @@
 #include "integration/RectanglePass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "integration/ExactBlockSum.h"
 #include "integration/FastTrig.h"
@@ -49,6 +50,12 @@ TPassSum Still(double s, double x, double term, std::int64_t done, std::int64_t 
   return {s, x};
 }
 
+// A bound on every abscissa's size: each addition advances x by at most 2h (h rounded up to a
+// unit of x), and x starts at `lower`.
+double AbscissaBound(double lower, double h, std::int64_t terms) {
+  return std::fabs(lower) + 2.0 * static_cast<double>(terms) * h * (1.0 + 0x1p-40);
+}
+
 // After a block of x that went the loop's way, so many more go the same way untried: where
 // products are exact ties come at a steady rate (dyadic limits and steps), block after block.
 constexpr int kUntriedAfterTheLoop = 15;
@@ -75,9 +82,17 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     if (untried > 0 || !ExactLinearSum(x, h, count, s)) {
       untried = untried > 0 ? untried - 1 : kUntriedAfterTheLoop;
-      for (int i = 0; i < count; ++i) {
-        s = s + x * h;
-        x = x + h;
+      if (std::fabs(h) * AbscissaBound(x, h, count) < 0x1p-1022) {
+        // Products below the normal range: in integers of their unit.
+        double xs[kBlockSize];
+        BlockAbscissas(x, h, xs, count);
+        if (!ProductSumBelowNormal(s, xs, h, count))
+          for (int i = 0; i < count; ++i) s = s + xs[i] * h;
+      } else {
+        for (int i = 0; i < count; ++i) {
+          s = s + x * h;
+          x = x + h;
+        }
       }
     }
     done += count;
@@ -117,6 +132,22 @@ TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, s
   return {s, x};
 }
 
+// Abscissas this close to 0 have cos x = 1 and sin x = x in the 64-bit rounding already
+// (x²/2 and x³/6 below half its unit), and so in the double: the values are known without
+// making them. Every pass whose step is subnormal lies here, where making them would cost tens
+// of cycles a term in subnormal arithmetic.
+constexpr double kCosineIsOne = 0x1p-30;
+constexpr double kSineIsX = 0x1p-33;
+
+// Cosines of abscissas that all lie within kCosineIsOne: every term is 1·h = h, so the sum and
+// the abscissa are both one addition repeated.
+TPassSum CosineOfOne(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
+                     const std::atomic<int>* lastWanted) {
+  const TPassSum sum{RepeatedSum(0.0, h, terms), RepeatedSum(lower, h, terms)};
+  Poll(pass, terms, observer, lastWanted);
+  return sum;
+}
+
 TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
   return Blocks([&](const double* x, double* y, int count) { block(x, y, count); },
@@ -128,11 +159,16 @@ TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t t
 TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
                        TPassObserver* observer, const std::atomic<int>* lastWanted) {
   if (f == IntegrandX) return Linear(lower, h, terms, pass, observer, lastWanted);
-  if (f == IntegrandCos)
-    return Trigonometric(TTrigBlocks(false, terms >= kRotatedTerms ? h : 0.0), lower, h, terms,
-                         pass, observer, lastWanted);
-  if (f == IntegrandSin)
-    return Trigonometric(TTrigBlocks(true, terms >= kRotatedTerms ? h : 0.0), lower, h, terms, pass,
-                         observer, lastWanted);
+  const double rotateBy = terms >= kRotatedTerms ? h : 0.0;
+  if (f == IntegrandCos) {
+    if (AbscissaBound(lower, h, terms) <= kCosineIsOne)
+      return CosineOfOne(lower, h, terms, pass, observer, lastWanted);
+    return Trigonometric(TTrigBlocks(false, rotateBy), lower, h, terms, pass, observer, lastWanted);
+  }
+  if (f == IntegrandSin) {
+    if (AbscissaBound(lower, h, terms) <= kSineIsX)  // sin x = x: the x pass
+      return Linear(lower, h, terms, pass, observer, lastWanted);
+    return Trigonometric(TTrigBlocks(true, rotateBy), lower, h, terms, pass, observer, lastWanted);
+  }
   return Serial(f, lower, h, terms, pass, observer, lastWanted);
 }

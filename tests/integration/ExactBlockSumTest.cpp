@@ -255,6 +255,13 @@ TEST(ExactBlockSum, RepeatedTermAsTheLoop) {
       // 5u is no tie below 2, but 2.5 units of the binade above, entered at an odd significand.
       {"into a binade at odd s, then ties", 2.0 - 3 * u1, 5 * u1, 1000},
       {"no terms", 1.5, 1e-3, 0},
+      // Units too small for their inverse to be a double, and subnormal terms and sums.
+      {"tiny sum from zero", 0.0, 1e-300 / 0x1p26, 1 << 24},
+      {"subnormal terms, into the normal range", 0.0, 0x1p-1060 * 3, 1 << 24},
+      {"subnormal sum through zero", 0x1p-1050, -0x1p-1070 * 5, 1 << 22},
+      {"ties below 2^-1000", 0x1p-1010, 0x1p-1062 * 2.5, 1 << 20},
+      {"just above the scaled range", 0x1p-901, 0x1p-960, 1 << 20},
+      {"zero term at minus zero", -0.0, 0.0, 3},
   };
   for (const Repeated& c : cases) {
     double want = c.s;

@@ -275,3 +275,40 @@ TEST(FastTrig, RotationsNextToAChangeOfTheRounding) {
     }
   }
 }
+
+// Near 0 the values are known without making them: cos x = 1 within 2^-30, sin x = x within
+// 2^-33. The bounds themselves, then passes there (subnormal steps among them) against the
+// plain loop over the exact path.
+TEST(FastTrig, PassesWhereTheValuesAreKnown) {
+  for (const double x : {0x1p-30, 0x1p-31 * 1.75, 0x1p-40, 0x1p-1074, 0.0}) {
+    for (const double sign : {1.0, -1.0}) {
+      EXPECT_EQ(ExactCosine(sign * x), 1.0) << sign * x;
+      EXPECT_EQ(IntegrandCos(sign * x), 1.0) << sign * x;
+    }
+  }
+  for (const double x : {0x1p-33, 0x1p-34 * 1.75, 0x1p-40 * 1.3, 0x1p-1000, 0x1p-1074}) {
+    for (const double sign : {1.0, -1.0}) {
+      EXPECT_EQ(ExactSine(sign * x), sign * x) << sign * x;
+      EXPECT_EQ(IntegrandSin(sign * x), sign * x) << sign * x;
+    }
+  }
+  const struct {
+    double lower, step;
+  } passes[] = {
+      {0.0, 1e-300 / 0x1p26},       // subnormal step, the abscissas normal from the first few
+      {1e-300, 1e-300 / 0x1p28},    // the same, away from 0
+      {0.0, 0x1p-1060},             // everything subnormal
+      {-0x1p-1040, 0x1p-1058 * 3},  // through 0
+      {-0x1p-31, 0x1p-49},          // up to the bounds, and past sine's
+      {0x1p-34, 0x1p-53 * 3},       // sine's, from inside
+      {0x1p-1020, 0x1p-1030 / 3},   // products below the normal range, steps above it
+      {-0x1p-26, 0x1p-44},          // past both bounds: values made, cos x below 1
+      {0x1p-22, 0x1p-40},           // past sine's: sin x below x
+  };
+#ifdef INTEGRAL_EMULATED
+  constexpr int kPassTerms = 3 * kBlockSize + 17;
+#else
+  constexpr int kPassTerms = (1 << 16) + 17;
+#endif
+  for (const auto& p : passes) ExpectPassEqualsPlainLoop(p.lower, p.step, kPassTerms);
+}

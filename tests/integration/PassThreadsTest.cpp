@@ -162,3 +162,82 @@ TEST(PassThreads, StopWithinALongPass) {
     }
   }
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Stops a call that has not ended by its deadline, so that a call that would never end fails
+// here instead of hanging the run.
+struct Deadline : Log {
+  Clock::time_point end;
+  std::atomic<bool> reached{false};
+  explicit Deadline(std::chrono::seconds limit) : end(Clock::now() + limit) {}
+  bool StopRequested(int, std::int64_t) override {
+    if (Clock::now() > end) reached = true;
+    return reached;
+  }
+};
+
+struct EdgeRow {
+  const char* name;
+  TIntegrand f;
+  double lower, upper, accuracy;
+  const char* error;  // the exception's type name, or "" for a result
+  std::size_t passes;
+};
+
+}  // namespace
+
+// Inputs at the edges of the double range end, with a result or a fault, on either thread
+// count, and both agree. The tiny ones have subnormal steps from some pass on, where the
+// quotient of the width by the step is no longer 2^k: pass 31 is refused whatever it gives.
+TEST(PassThreads, EveryInputEnds) {
+  const char* unreachable = typeid(EAccuracyUnreachable).name();
+  const char* overflow = typeid(EOverflow).name();
+  const char* zeroDivide = typeid(EZeroDivide).name();
+  const EdgeRow rows[] = {
+      {"cos on [0, 1e-300]", IntegrandCos, 0, 1e-300, 1e-310, unreachable, 30},
+      {"cos on [1e-300, 3e-300]", IntegrandCos, 1e-300, 3e-300, kDenormal, unreachable, 30},
+      {"cos on [1e-300, 0], swapped", IntegrandCos, 1e-300, 0, 1e-310, unreachable, 30},
+      {"cos on [0, 2^-1040]", IntegrandCos, 0, 0x1p-1040, kDenormal, unreachable, 30},
+      {"sin on [0, 1e-300]: 0 at once", IntegrandSin, 0, 1e-300, 1e-310, "", 1},
+      {"x on [0, 2^-1040]: 0 at once", IntegrandX, 0, 0x1p-1040, kDenormal, "", 1},
+      {"x on [1, 2] to 2^-1074", IntegrandX, 1, 2, kDenormal, unreachable, 30},
+      {"x on [2, 1] to 2^-1074", IntegrandX, 2, 1, kDenormal, unreachable, 30},
+      {"x on [2^62, 2^63] to 2^-1074", IntegrandX, 0x1p62, 0x1p63, kDenormal, unreachable, 30},
+      {"cos on [2^62, 2^63]", IntegrandCos, 0x1p62, 0x1p63, 1e15, "", 13},
+      {"sin on [-2^63, 2^63]", IntegrandSin, -0x1p63, 0x1p63, 1e18, "", 1},
+      {"cos from 2^63 on: 0", IntegrandCos, 0x1p63, 0x1p64, 1e-300, "", 1},
+      {"sin where x stays", IntegrandSin, 0x1.8p62, 0x1.8000000001p62, kDenormal, unreachable, 30},
+      {"cos, the step 0 at pass 15", IntegrandCos, 0, 0x1p-1060, kDenormal, zeroDivide, 14},
+      {"cos, a denormal width", IntegrandCos, 0, kDenormal, kDenormal, zeroDivide, 0},
+      {"cos, the width overflows", IntegrandCos, -1e308, 1e308, 1, overflow, 0},
+      {"x, the width overflows, swapped", IntegrandX, kMax, -kMax, 1, overflow, 0},
+  };
+  for (const EdgeRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<double> single;
+    for (const TPassThreads threads : {TPassThreads::Single, TPassThreads::Two}) {
+      Deadline deadline(std::chrono::seconds(60));
+      const Outcome got = Observe(
+          [&](Log& l) { return RectangleIntegral(r.f, r.lower, r.upper, r.accuracy, &l, threads); },
+          deadline);
+      EXPECT_FALSE(deadline.reached) << "did not end";
+      EXPECT_EQ(got.error, r.error);
+      EXPECT_EQ(got.sums.size(), r.passes);
+      if (threads == TPassThreads::Single)
+        single = got.sums;
+      else
+        EXPECT_EQ(got.sums, single);
+    }
+    if (r.passes < 20) {  // the oracle's exact path is slow: only where it is short
+      std::vector<double> sums;
+      try {
+        StraightforwardIntegral(r.f, r.lower, r.upper, r.accuracy, &sums);
+      } catch (const Exception&) {
+      }
+      EXPECT_EQ(sums, single);
+    }
+  }
+}

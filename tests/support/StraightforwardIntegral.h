@@ -27,13 +27,14 @@ inline double StraightforwardIntegral(TIntegrand f, double lower, double upper, 
   double h = (b - a) / 2.0;
   if (std::isinf(h)) throw EOverflow();
   double s = 0.0;
-  for (;;) {
+  for (int pass = 1;; ++pass) {
     const double sPrev = s;
     double x = a;
     const double q = (b - a) / h;
     if (std::isnan(q)) throw EInvalidOp();
     if (std::isinf(q)) throw EZeroDivide();
-    if (q >= 2147483648.0) throw EAccuracyUnreachable();
+    // Past the last pass, whatever the count: a subnormal step's quotient can fall just below.
+    if (pass > kMaxPasses || q >= 2147483648.0) throw EAccuracyUnreachable();
     const std::int32_t n = static_cast<std::int32_t>(q);
     double sum = 0.0;
     for (std::int32_t i = 1; i <= n - 1; ++i) {

@@ -292,6 +292,28 @@ TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
   EXPECT_TRUE(log.dialogs.empty());
 }
 
+// A pass on the slow exact path (near 1.5·2^62, a tenth of a microsecond a term) stops at once
+// when cancelled, and the window computes the next input straight away.
+TEST_F(Behaviour, ACancelInASlowPassLeavesTheWindowReady) {
+  SetDecimalSeparator(".");
+  std::optional<Clock::time_point> shown, cancelled;
+  gui::TTicker watch(20, [&] {
+    if (!gui::VisibleProgress()) return false;
+    if (!shown) shown = Clock::now();
+    if (MsSince(*shown) < 1000) return false;  // well inside a pass of seconds
+    cancelled = Clock::now();
+    gui::CancelProgress(gui::TCancel::Button);
+    return true;
+  });
+  EXPECT_EQ(Run({"6917529027641081856", "7205759403792793600", "1e-300", 1, 0}), "kept");
+  ASSERT_TRUE(cancelled.has_value()) << "no progress dialog";
+  EXPECT_LT(MsSince(*cancelled), 5000) << "cancelling took too long";
+  EXPECT_TRUE(log.dialogs.empty());
+  EXPECT_FALSE(BackgroundWorkRunning());
+  EXPECT_TRUE(gui::TakesInput(*form));
+  EXPECT_EQ(Run({"0", "1", "0.001", 1, 0}), "0.840861");
+}
+
 // Short computations look as they always did: no dialog, and the very number the integrator
 // returns when called in place.
 TEST_F(Behaviour, AShortComputationShowsNoProgress) {
@@ -323,6 +345,8 @@ TEST_F(Behaviour, ErrorsOfTheWorkerReachTheErrorBox) {
       {{"0", "4.9e-324", "1e-9", 1, 0}, "Floating point division by zero."},
       // The sum passes the double range only at pass 27, after a second here.
       {{"1", "1.8961504240040985e154", "1e-9", 0, 0}, "Floating point overflow."},
+      // Subnormal steps from pass 26: pass 31's step count rounds below 2^31, refused all the same.
+      {{"0", "1e-300", "1e-310", 1, 0}, "Заданная точность недостижима."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
