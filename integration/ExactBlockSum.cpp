@@ -386,6 +386,8 @@ double BinadeStep(double x, double h, int count) {
   const double v = h * binade.inverse;
   if (Unsafe(v)) return kNone;
   const std::int64_t k = Nearest(v);
+  // Steps that together pass the binade's width leave it; tested before k·count can overflow.
+  if (count > 0 && (k < 0 ? -k : k) > kBinadeHigh / count) return kNone;
   // The abscissas move one way, from m to the last: the ends bound them, and the exact sums
   // before rounding lie within 1/2 of them, on the side the step points to.
   const std::int64_t last = binade.m + k * count;

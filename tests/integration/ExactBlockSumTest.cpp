@@ -361,6 +361,10 @@ TEST(ExactBlockSum, AbscissasAsTheLoop) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ExpectLoopsAbscissas(c.x, c.h, 256), c.exact);
   }
+  // Steps of 2^50 units, 2^14 of them: k·count beyond 2^63 leaves the binade, and the test must
+  // not overflow on the way (the sanitizers' leg sees it); x on [1, 4097] at pass 14 asks this.
+  EXPECT_TRUE(std::isnan(BinadeStep(1.0, 0.25, 1 << 14)));
+  EXPECT_TRUE(std::isnan(BinadeStep(-1.0, -0.25, 1 << 14)));
   std::mt19937_64 random(19);
   std::uniform_real_distribution<double> unit(1.0, 2.0);
   for (int b = 0; b < 5000 && !HasFailure(); ++b) {
