@@ -56,6 +56,15 @@ double AbscissaBound(double lower, double h, std::int64_t terms) {
   return std::fabs(lower) + 2.0 * static_cast<double>(terms) * h * (1.0 + 0x1p-40);
 }
 
+// A block of x whose products lie below the normal range: in integers of their unit
+// (ExactBlockSum.h). Apart from the loop, whose registers it would otherwise share.
+[[gnu::noinline]] void LinearBelowNormal(double& x, double h, int count, double& s) {
+  double xs[kBlockSize];
+  BlockAbscissas(x, h, xs, count);
+  if (!ProductSumBelowNormal(s, xs, h, count))
+    for (int i = 0; i < count; ++i) s = s + xs[i] * h;
+}
+
 // After a block of x that went the loop's way, so many more go the same way untried: where
 // products are exact ties come at a steady rate (dyadic limits and steps), block after block.
 constexpr int kUntriedAfterTheLoop = 15;
@@ -83,11 +92,7 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
     if (untried > 0 || !ExactLinearSum(x, h, count, s)) {
       untried = untried > 0 ? untried - 1 : kUntriedAfterTheLoop;
       if (std::fabs(h) * AbscissaBound(x, h, count) < 0x1p-1022) {
-        // Products below the normal range: in integers of their unit.
-        double xs[kBlockSize];
-        BlockAbscissas(x, h, xs, count);
-        if (!ProductSumBelowNormal(s, xs, h, count))
-          for (int i = 0; i < count; ++i) s = s + xs[i] * h;
+        LinearBelowNormal(x, h, count, s);
       } else {
         for (int i = 0; i < count; ++i) {
           s = s + x * h;
