@@ -115,6 +115,7 @@ constexpr Case kSlowest[] = {
     {"cos 0 to 1, 1e-12", IntegrandCos, 0, 1, 1e-12},
     {"sin 0.1 to 0.7, 1e-12", IntegrandSin, 0.1, 0.7, 1e-12},
     {"cos 1e12 to 1e12+1, 1e-9", IntegrandCos, 1e12, 1e12 + 1, 1e-9},
+    {"cos 2^62 to 2^63, 1e-300", IntegrandCos, 0x1p62, 0x1p63, 1e-300},
 };
 
 void SlowestCall(benchmark::State& state, Case c) {
@@ -155,6 +156,60 @@ void LibrarySingleCall(benchmark::State& state, Case c) {
         RectangleIntegral(c.f, c.lower, c.upper, c.accuracy, nullptr, TPassThreads::Single));
 }
 
+// Whole computations as a user runs them: passes 1 to 21 of a call (4,194,281 terms) on the
+// calling thread, from a lower limit over a width, each pass at the step its call gives it.
+constexpr int kMapPasses = 21;
+constexpr double kMapLowers[] = {0.0, 1.0, 1e6, 1e12, 1e15, 1e18, 0x1.8p62};
+constexpr const char* kMapLowerNames[] = {"0", "1", "1e6", "1e12", "1e15", "1e18", "1.5*2^62"};
+// The widths, in the map's columns; lower 0 takes those of 10^6.
+constexpr const char* kMapWidths[] = {"2^-20 lower", "1", "lower/64", "lower"};
+
+double MapWidth(double lower, int column) {
+  const double base = lower == 0.0 ? 1e6 : lower;
+  switch (column) {
+    case 0:
+      return base * 0x1p-20;
+    case 1:
+      return 1.0;
+    case 2:
+      return base / 64;
+    default:
+      return base;
+  }
+}
+
+// Stops the call once its last mapped pass is done; counts the terms of the passes it ran.
+class MapPasses : public TPassObserver {
+ public:
+  void PassDone(int pass, double, std::int64_t count) override {
+    terms += count;
+    done = pass >= kMapPasses;
+  }
+  bool StopRequested(int, std::int64_t) override { return done; }
+  std::int64_t terms = 0;
+  bool done = false;
+};
+
+void MapCell(benchmark::State& state, TIntegrand f, double lower, double width) {
+  std::int64_t terms = 0;
+  for (auto _ : state) {
+    MapPasses passes;
+    try {
+      benchmark::DoNotOptimize(
+          RectangleIntegral(f, lower, lower + width, 0x1p-1074, &passes, TPassThreads::Single));
+    } catch (const std::exception&) {  // stopped after pass 21, or refused
+    }
+    terms = passes.terms;
+  }
+  state.counters["terms"] = static_cast<double>(terms);
+}
+
+std::string MapName(const char* f, double lower, int column) {
+  char name[80];
+  std::snprintf(name, sizeof name, "Map/%s %g %s", f, lower, kMapWidths[column]);
+  return name;
+}
+
 // Prints, after the usual table, how many times faster the library is than the reference.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -167,6 +222,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (real != std::string::npos) name.erase(real);
       seconds_[name] = run.GetAdjustedRealTime();
       cpuSeconds_[name] = run.GetAdjustedCPUTime();
+      if (const auto terms = run.counters.find("terms"); terms != run.counters.end())
+        terms_[name] = terms->second;
     }
   }
   void Finalize() override {
@@ -192,6 +249,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     const auto floor = seconds_.find("AdditionFloor");
     if (floor == seconds_.end()) return;
+    PrintMap(cpuSeconds_["AdditionFloor"] / static_cast<double>(kPassTerms));
     std::printf("\nper term, library pass / two dependent additions (below 1 would be free):\n");
     for (const auto& [name, t] : seconds_) {
       const bool x = name == "LibraryPass/x";
@@ -207,7 +265,35 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> seconds_, cpuSeconds_;
+  // The map of whole computations: CPU time per term over the floor's.
+  void PrintMap(double floorPerTerm) {
+    std::printf(
+        "\nwhole computations, passes 1 to %d on one thread, per term / two dependent "
+        "additions\n(–: the call ends sooner, its width below the lower limit's last "
+        "place, or sin from 0, whose first pass is 0):\n",
+        kMapPasses);
+    for (const char* f : {"cos", "sin"}) {
+      std::printf("  %-10s", f);
+      for (const char* width : kMapWidths) std::printf(" %12s", width);
+      std::printf("\n");
+      for (std::size_t row = 0; row < std::size(kMapLowers); ++row) {
+        const double lower = kMapLowers[row];
+        std::printf("  %-10s", kMapLowerNames[row]);
+        for (int column = 0; column < static_cast<int>(std::size(kMapWidths)); ++column) {
+          const std::string name = MapName(f, lower, column);
+          const auto t = cpuSeconds_.find(name);
+          const auto n = terms_.find(name);
+          if (t == cpuSeconds_.end() || n == terms_.end() || n->second < 1e6)
+            std::printf(" %14s", "–");  // three bytes, one column
+          else
+            std::printf(" %12.2f", t->second / n->second / floorPerTerm);
+        }
+        std::printf("\n");
+      }
+    }
+  }
+
+  std::map<std::string, double> seconds_, cpuSeconds_, terms_;
 };
 
 }  // namespace
@@ -256,6 +342,16 @@ int main(int argc, char** argv) {
                                           PassFrom, f, kDecimalLower, kDecimalStep),
              5)
         ->Unit(benchmark::kMillisecond);
+  const std::pair<const char*, TIntegrand> mapped[] = {{"cos", IntegrandCos},
+                                                       {"sin", IntegrandSin}};
+  for (const auto& [name, f] : mapped)
+    for (const double lower : kMapLowers)
+      for (int column = 0; column < static_cast<int>(std::size(kMapWidths)); ++column)
+        Repeated(benchmark::RegisterBenchmark(MapName(name, lower, column).c_str(), MapCell, f,
+                                              lower, MapWidth(lower, column)),
+                 3)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
   for (const Case& c : kCalls) {
     benchmark::RegisterBenchmark((std::string("ReferenceCall/") + c.name).c_str(), ReferenceCall, c)
         ->Unit(benchmark::kMillisecond);
