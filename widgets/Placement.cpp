@@ -105,3 +105,38 @@ std::vector<int> FitColumnWidths(const std::vector<int>& wanted, int available) 
   }
   return CutWidest(wanted, available);
 }
+
+TColumnFit FitColumnForms(const std::vector<std::vector<int>>& wanted,
+                          const std::vector<bool>& optional, int available) {
+  std::size_t levels = 1;
+  for (const auto& column : wanted) levels = std::max(levels, column.size());
+  const auto at = [&](std::size_t column, std::size_t level, bool dropOptional) {
+    if (wanted[column].empty() || (dropOptional && column < optional.size() && optional[column]))
+      return 0;
+    return wanted[column][std::min(level, wanted[column].size() - 1)];
+  };
+  const auto widthsAt = [&](std::size_t level, bool dropOptional) {
+    std::vector<int> widths;
+    for (std::size_t column = 0; column < wanted.size(); ++column)
+      widths.push_back(at(column, level, dropOptional));
+    return widths;
+  };
+  for (const bool dropOptional : {false, true}) {
+    for (std::size_t level = 0; level < levels; ++level) {
+      std::vector<int> widths = widthsAt(level, dropOptional);
+      long long total = 0;
+      for (int w : widths) total += w;
+      if (total <= available) return {static_cast<int>(level), std::move(widths)};
+    }
+  }
+  // Nothing fits whole: the shown columns cut, the left-out ones kept at 0.
+  const std::vector<int> least = widthsAt(levels - 1, true);
+  std::vector<int> shown;
+  for (int w : least)
+    if (w > 0) shown.push_back(w);
+  const std::vector<int> cut = FitColumnWidths(shown, available);
+  std::vector<int> widths;
+  std::size_t next = 0;
+  for (int w : least) widths.push_back(w > 0 ? cut[next++] : 0);
+  return {static_cast<int>(levels - 1), widths};
+}

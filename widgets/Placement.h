@@ -50,3 +50,17 @@ TBesidePlace PlaceBeside(const TRect& owner, TSize least, TSize wanted, const TR
 // whole, and of the others the narrow ones whole and the widest cut to one common width, so
 // that every column keeps a place in view.
 std::vector<int> FitColumnWidths(const std::vector<int>& wanted, int available);
+
+// How a table shows its columns in `available` pixels. `wanted[c][level]` is the width column c
+// wants at each level of detail of its texts, the fullest first (a column with fewer levels
+// keeps its last); `optional[c]` marks a column a narrow table may leave out. Chosen: the
+// fullest level at which every column fits whole; otherwise, the optional columns left out,
+// the fullest level at which the others do; otherwise the least detail, the optional columns
+// out and the others cut by FitColumnWidths. A column left out has width 0.
+struct TColumnFit {
+  int level = 0;
+  std::vector<int> widths;
+  bool operator==(const TColumnFit&) const = default;
+};
+TColumnFit FitColumnForms(const std::vector<std::vector<int>>& wanted,
+                          const std::vector<bool>& optional, int available);

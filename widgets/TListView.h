@@ -6,9 +6,19 @@
 
 #include "widgets/TControl.h"
 
+// A column's headers, the fullest first, and whether a narrow table may leave it out.
+struct TListColumn {
+  std::vector<std::string> headers;
+  bool optional = false;
+};
+// A cell's texts, the fullest first; every cell of a table shows the same level of detail.
+using TListCell = std::vector<std::string>;
+
 // The system's table control in report style: column headers, rows of texts, one row chosen
-// at a time, read-only. The columns share the table's width (see FitColumnWidths): each as wide
-// as its texts where all fit, otherwise the widest cut alike, their texts shortened.
+// (the user may select more, for copying), read-only. The columns share the table's width (see
+// FitColumnForms): each as wide as its texts at the fullest level of detail at which all fit
+// whole, optional columns left out before a cell is cut; a cell whose shown text is shorter
+// than its fullest gives the fullest to screen readers and as its tooltip.
 class TListView : public TControl {
  public:
   static constexpr std::string_view kClassName = "TListView";
@@ -17,17 +27,28 @@ class TListView : public TControl {
   void SetBounds(int left, int top, int width, int height) override;
 
   void SetColumns(const std::vector<std::string>& headers);
+  void SetColumnForms(const std::vector<TListColumn>& columns);
   std::vector<std::string> Columns() const;
+  // Between the two, rows change without the columns being fitted again: once, at the end.
+  void BeginUpdate();
+  void EndUpdate();
   // Rows beyond `count` go; new ones are empty.
   void SetRowCount(int count);
   int RowCount() const;
   // A row's texts; `stressed` draws it in bold.
   void SetRow(int row, const std::vector<std::string>& cells, bool stressed = false);
+  void SetRowForms(int row, const std::vector<TListCell>& cells, bool stressed = false);
+  // The cell's fullest text, and the one the table shows at its present width.
   std::string Cell(int row, int column) const;
+  std::string ShownCell(int row, int column) const;
+  // False for an optional column left out for want of room.
+  bool ColumnShown(int column) const;
   bool RowStressed(int row) const;
   // The chosen row, -1 for none; setting it does not run OnSelectItem.
   int ItemIndex() const;
   void SetItemIndex(int row);
+  // The rows selected, in order; the chosen one among them.
+  std::vector<int> SelectedRows() const;
   // What screen readers call the table.
   void SetAccessibleName(std::string_view name);
 

@@ -21,12 +21,13 @@ int Scaled(int length, double scale) {
 
 }  // namespace
 
-TPassLayout LayOutPasses(TSize client, double scale) {
+TPassLayout LayOutPasses(TSize client, double scale, int statusHeight) {
   const int m = Scaled(kMargin, scale);
   const int width = std::max(client.width, Scaled(kLeastWidth, scale));
   const int height = std::max(client.height, Scaled(kLeastHeight, scale));
   TPassLayout layout;
-  layout.status = {m, m, width - 2 * m, Scaled(kStatusHeight, scale)};
+  const int status = statusHeight > 0 ? statusHeight : Scaled(kStatusHeight, scale);
+  layout.status = {m, m, width - 2 * m, std::min(status, height / 4)};
   const int buttonHeight = Scaled(kButtonHeight, scale);
   layout.copy = {m, height - m - buttonHeight, Scaled(kButtonWidth, scale), buttonHeight};
   // The room between the status and the button.

@@ -10,8 +10,9 @@ struct TPassLayout {
 
 // The parts for a client area of `client`, lengths of the design scaled by `scale` (screen
 // pixels per 96-dpi pixel): table and plots side by side where the area is wide, stacked where
-// it is narrow.
-TPassLayout LayOutPasses(TSize client, double scale);
+// it is narrow. The status takes `statusHeight` (its text wrapped to the status's width; 0:
+// room for four lines), at most a quarter of the area's height.
+TPassLayout LayOutPasses(TSize client, double scale, int statusHeight = 0);
 
 // The smallest client area at which every part and every plot's labels have their room.
 TSize LeastPassesSize(double scale);

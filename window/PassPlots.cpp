@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "integration/Integrands.h"
 #include "integration/RectangleIntegral.h"
 #include "runtime/FormatFixed.h"
 #include "runtime/FormatShortest.h"
@@ -61,6 +64,40 @@ struct TAxis {
   double operator()(double v) const { return to0 + (v - from0) / (from1 - from0) * (to1 - to0); }
 };
 
+constexpr double kPi = 3.141592653589793;
+// The integrands' table says what lies between two samples: x has no period, cos and sin 2π.
+constexpr double kBeyondTrig = 9223372036854775808.0;  // 2^63: cos and sin are 0 from here on
+
+double Period(TIntegrand f) {
+  return f == IntegrandCos || f == IntegrandSin ? 2 * kPi : INFINITY;
+}
+
+// The least and greatest value of f over [lo, hi]: its ends, and for cos and sin the peaks and
+// troughs between them (cos at kπ, sin at π/2 + kπ).
+std::pair<double, double> RangeOver(TIntegrand f, double lo, double hi) {
+  const double atLo = f(lo), atHi = f(hi);
+  double least = std::min(atLo, atHi), greatest = std::max(atLo, atHi);
+  if (!std::isfinite(Period(f)) || hi <= -kBeyondTrig || lo >= kBeyondTrig)
+    return {least, greatest};
+  if (hi - lo >= Period(f)) return {std::min(least, -1.0), std::max(greatest, 1.0)};
+  const double shift = f == IntegrandSin ? kPi / 2 : 0;
+  for (double k = std::ceil((lo - shift) / kPi); k * kPi + shift <= hi; ++k) {
+    const double peak = std::fmod(std::fabs(k), 2) == 0 ? 1.0 : -1.0;
+    least = std::min(least, peak), greatest = std::max(greatest, peak);
+  }
+  return {least, greatest};
+}
+
+// A pixel column holding more than about a quarter of a period would show a false, slower wave
+// through samples at the columns: from there on, each column shows f's range over it.
+bool NeedsBand(TIntegrand f, double columnWidth) {
+  return columnWidth > Period(f) / 4;
+}
+
+// Of the rectangles a pixel column holds, this many at most are looked at one by one; beyond,
+// f's range over the column stands for their heights.
+constexpr std::int64_t kMostRectanglesLookedAt = 16;
+
 // A short label: four significant digits at most, trailing zeros dropped.
 std::string ShortLabel(double value, std::string_view separator) {
   std::string text = FormatFixed(value, 4, 6, separator);
@@ -93,9 +130,21 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
     curveX[i] = a + (b - a) * i / columns;
     curveY[i] = record.f(curveX[i]);
   }
+  // Where a column holds much of a period, f's least and greatest value over each column.
+  const bool band = NeedsBand(record.f, (b - a) / columns);
+  std::vector<double> bandLow, bandHigh;
+  if (band) {
+    for (int i = 0; i < columns; ++i) {
+      const auto [least, greatest] = RangeOver(record.f, curveX[i], curveX[i + 1]);
+      bandLow.push_back(least), bandHigh.push_back(greatest);
+    }
+  }
   double h = 0;
   std::int64_t terms = 0;
-  std::vector<double> left, height;  // a step function; one entry a pixel at most
+  // The rectangles one by one, or, from kMostSeparateRectangles on, a step a pixel column:
+  // from left[i] to left[i + 1] (the last to where the sums stop) the union of the rectangles
+  // there, from the axis to their highest top and lowest bottom.
+  std::vector<double> left, height, depth;
   if (haveRow) {
     h = record.rows[row].step;
     terms = record.rows[row].terms;
@@ -106,18 +155,33 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
         height.push_back(record.f(x));
       }
     } else {
-      // No more steps than pixel columns: every stride-th rectangle stands for its neighbours.
-      const std::int64_t stride = (terms + columns - 1) / columns;
-      for (std::int64_t i = 0; i < terms; i += stride) {
-        left.push_back(a + static_cast<double>(i) * h);
-        height.push_back(record.f(left.back()));
+      const std::int64_t steps = std::min<std::int64_t>(terms, columns);
+      for (std::int64_t c = 0; c < steps; ++c) {
+        const std::int64_t first = c * terms / steps, next = (c + 1) * terms / steps;
+        const double x0 = a + static_cast<double>(first) * h;
+        double least = INFINITY, greatest = -INFINITY;
+        if (next - first <= kMostRectanglesLookedAt) {
+          for (std::int64_t i = first; i < next; ++i) {
+            const double y = record.f(a + static_cast<double>(i) * h);
+            least = std::min(least, y), greatest = std::max(greatest, y);
+          }
+        } else {
+          std::tie(least, greatest) =
+              RangeOver(record.f, x0, a + static_cast<double>(next - 1) * h);
+        }
+        left.push_back(x0);
+        height.push_back(std::max(greatest, 0.0));
+        depth.push_back(std::min(least, 0.0));
       }
     }
   }
 
   double low = 0, high = 0;
   for (double y : curveY) low = std::min(low, y), high = std::max(high, y);
+  for (double y : bandLow) low = std::min(low, y);
+  for (double y : bandHigh) high = std::max(high, y);
   for (double y : height) low = std::min(low, y), high = std::max(high, y);
+  for (double y : depth) low = std::min(low, y);
   if (!(high > low)) high = low + 1;
   const double pad = (high - low) * 0.05;
   const TAxis X{a, b, plot.left, plot.right};
@@ -138,9 +202,10 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
         canvas.SetPen(TColor::Highlight, 0, TPenStyle::None);
       const auto edge = [outlined](double v) { return outlined ? v : std::round(v); };
       for (std::size_t i = 0; i < left.size(); ++i)
-        canvas.Rectangle({edge(X(left[i])), edge(Y(std::max(height[i], 0.0))),
-                          edge(X(left[i] + h)), edge(Y(std::min(height[i], 0.0)))});
+        canvas.Rectangle({edge(X(left[i])), edge(Y(std::max(height[i], 0.0))), edge(X(left[i] + h)),
+                          edge(Y(std::min(height[i], 0.0)))});
     } else {
+      // The tops left to right, then, where any step reaches below the axis, the bottoms back.
       std::vector<TPointF> outline{{X(a), Y(0)}};
       for (std::size_t i = 0; i < left.size(); ++i) {
         const double right = i + 1 < left.size() ? left[i + 1] : end;
@@ -148,6 +213,13 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
         outline.push_back({X(right), Y(height[i])});
       }
       outline.push_back({X(end), Y(0)});
+      if (std::any_of(depth.begin(), depth.end(), [](double d) { return d < 0; })) {
+        for (std::size_t i = left.size(); i-- > 0;) {
+          const double right = i + 1 < left.size() ? left[i + 1] : end;
+          outline.push_back({X(right), Y(depth[i])});
+          outline.push_back({X(left[i]), Y(depth[i])});
+        }
+      }
       canvas.SetPen(TColor::Highlight, s);
       canvas.Polygon(outline);
     }
@@ -160,10 +232,30 @@ void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
 
   canvas.SetPen(TColor::GrayText, s);
   canvas.Line({plot.left, Y(0)}, {plot.right, Y(0)});
-  std::vector<TPointF> curve(curveX.size());
-  for (std::size_t i = 0; i < curveX.size(); ++i) curve[i] = {X(curveX[i]), Y(curveY[i])};
   canvas.SetPen(TColor::WindowText, 1.5 * s);
-  canvas.Polyline(curve);
+  if (band) {
+    // The band between the least and the greatest value over each column, as one outline:
+    // the tops left to right, the bottoms back.
+    std::vector<TPointF> outline;
+    for (int i = 0; i < columns; ++i) {
+      outline.push_back({X(curveX[i]), Y(bandHigh[i])});
+      outline.push_back({X(curveX[i + 1]), Y(bandHigh[i])});
+    }
+    for (int i = columns; i-- > 0;) {
+      outline.push_back({X(curveX[i + 1]), Y(bandLow[i])});
+      outline.push_back({X(curveX[i]), Y(bandLow[i])});
+    }
+    // Over the rectangles, which fill the same range, its edges alone.
+    if (left.empty())
+      canvas.SetBrush(TColor::WindowText);
+    else
+      canvas.SetNoBrush();
+    canvas.Polygon(outline);
+  } else {
+    std::vector<TPointF> curve(curveX.size());
+    for (std::size_t i = 0; i < curveX.size(); ++i) curve[i] = {X(curveX[i]), Y(curveY[i])};
+    canvas.Polyline(curve);
+  }
   canvas.ResetClip();
 
   // The limits under the axis, the largest and smallest values beside it, none over another.

@@ -21,8 +21,12 @@ TForm2::TForm2(TForm& owner, const TPassLog& passes) : TForm(owner), passes_(pas
   SetMinimumClientSize(LeastPassesSize(Scale()));
   SetClosesOnEscape(true);
   OnResize = [this](TSize client) { LayOut(client); };
-  ListView1->SetColumns(PassTableHeader());
+  ListView1->SetColumnForms(PassTableColumns());
   ListView1->SetAccessibleName("Проходы");
+  Label1->SetWordWrap(true);
+  tableMenu_ = std::make_unique<TPopupMenu>(*this);
+  tableMenu_->Add("Копировать", "Ctrl+C", [this](TObject* sender) { CopyRows(sender); });
+  tableMenu_->AttachTo(*ListView1);
   // Each plot's menu copies it as drawn, for a report.
   for (TPaintBox* box : {PaintBox1, PaintBox2}) {
     auto menu = std::make_unique<TPopupMenu>(*this);
@@ -37,12 +41,14 @@ TForm2::TForm2(TForm& owner, const TPassLog& passes) : TForm(owner), passes_(pas
 }
 
 void TForm2::LayOut(TSize client) {
-  const TPassLayout layout = LayOutPasses(client, Scale());
+  client_ = client;
+  // The summary wraps to the window's width and takes the height it then needs.
+  const int statusWidth = LayOutPasses(client, Scale()).status.width;
+  const TPassLayout layout = LayOutPasses(client, Scale(), Label1->HeightForWidth(statusWidth));
   const auto place = [](TControl& control, const TRect& r) {
     control.SetBounds(r.left, r.top, r.width, r.height);
   };
   place(*Label1, layout.status);
-  Label1->SetCaption(Label1->Caption());  // the label takes its text's size again
   place(*ListView1, layout.table);
   place(*PaintBox1, layout.rectangles);
   place(*PaintBox2, layout.changes);
@@ -59,13 +65,20 @@ void TForm2::Refresh() {
 
   const std::string separator = DecimalSeparator();
   const int rows = static_cast<int>(record_.rows.size());
+  ListView1->BeginUpdate();
   ListView1->SetRowCount(rows);
   for (int row = 0; row < rows; ++row)
-    ListView1->SetRow(row, PassTableCells(record_, row, separator), row == record_.MarkedRow());
+    ListView1->SetRowForms(row, PassTableCellForms(record_, row, separator),
+                           row == record_.MarkedRow());
+  ListView1->EndUpdate();
   // Until the user picks a pass, the latest one is shown: the passes appear as they run.
   if (!userChose_ || chosen_ >= rows) chosen_ = rows - 1;
   ListView1->SetItemIndex(chosen_);
-  Label1->SetCaption(PassRunStatus(record_, separator));
+  const std::string summary = PassesSummary(record_, separator);
+  if (summary != Label1->Caption()) {
+    Label1->SetCaption(summary);
+    if (client_.width > 0) LayOut(client_);  // the summary may take more lines, or fewer
+  }
   ShowChosen();
 }
 
@@ -95,4 +108,8 @@ void TForm2::PaintBox2Paint(TObject* /*Sender*/) {
 
 void TForm2::Button1Click(TObject* /*Sender*/) {
   SetClipboardText(PassTableText(record_, DecimalSeparator()));
+}
+
+void TForm2::CopyRows(TObject* /*Sender*/) {
+  SetClipboardText(PassTableText(record_, DecimalSeparator(), ListView1->SelectedRows()));
 }

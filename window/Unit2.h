@@ -28,6 +28,9 @@ class TForm2 : public TForm {
   void PaintBox1Paint(TObject* Sender);
   void PaintBox2Paint(TObject* Sender);
   void Button1Click(TObject* Sender);  // the table to the clipboard
+  // "Копировать" in the table's menu, Ctrl+C: the selected rows (all where none is) to the
+  // clipboard, with the summary and the header.
+  void CopyRows(TObject* Sender);
 
   // Shows what the record holds now, if anything changed since the last look.
   void Refresh();
@@ -40,6 +43,8 @@ class TForm2 : public TForm {
   void LayOut(TSize client);
 
   std::vector<std::unique_ptr<TPopupMenu>> plotMenus_;  // "Копировать рисунок"
+  std::unique_ptr<TPopupMenu> tableMenu_;               // "Копировать"
+  TSize client_;
   const TPassLog& passes_;
   TPassRecord record_;
   std::uint64_t version_ = 0;

@@ -31,6 +31,11 @@
 
 namespace {
 
+// The summary's last line, after every run: which sum ran.
+constexpr const char* kSumNote =
+    "\nS_k - левые прямоугольники при любом методе: 2^k - 1 слагаемых шириной h = (b - a)/2^k, "
+    "последний отрезок не входит; T_k - трапеции на том же разбиении.";
+
 class PassesWindow : public testing::Test {
  protected:
   PassesWindow() : form(std::make_unique<TForm1>()) {
@@ -77,7 +82,7 @@ class PassesWindow : public testing::Test {
 
   static std::vector<std::string> Row(TForm2& passes, int row) {
     std::vector<std::string> cells;
-    for (int column = 0; column < 7; ++column) cells.push_back(passes.ListView1->Cell(row, column));
+    for (int column = 0; column < 9; ++column) cells.push_back(passes.ListView1->Cell(row, column));
     return cells;
   }
 
@@ -103,20 +108,21 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
   for (int row = 0; row < 8; ++row) {
     EXPECT_EQ(table.Cell(row, 3), sums[row]) << row;
     EXPECT_EQ(table.RowStressed(row), row == 7) << row;
-    EXPECT_EQ(table.Cell(row, 6), row == 7 ? "результат" : "") << row;
+    EXPECT_EQ(table.Cell(row, 8), row == 7 ? "результат" : "") << row;
   }
-  EXPECT_EQ(Row(*passes, 2),
-            (std::vector<std::string>{"3", "0.125", "7", "1.203125", "0.265625", "-0.296875", ""}));
+  EXPECT_EQ(Row(*passes, 2), (std::vector<std::string>{"3", "0.125", "7", "1.203125", "0.265625",
+                                                       "-0.296875", "1.5", "0", ""}));
   EXPECT_EQ(passes->Label1->Caption(),
             "f(x)=x от 1 до 2, точность 0.01:\nна проходе 8 изменение меньше точности,\nрезультат "
             "1.4902496337890625.\nинтеграл I = 1.5, ошибка S_8 - I = "
-            "-0.0097503662109375.");
+            "-0.0097503662109375." +
+                std::string(kSumNote));
   EXPECT_EQ(passes->ChosenRow(), 7);
 
   // Picking pass 3 with the mouse draws its rectangles and says so to screen readers.
   QTableWidget* view = QtWidget(table);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                    view->visualItemRect(view->item(2, 1)).center());
+                    view->visualItemRect(view->item(2, 0)).center());
   EXPECT_EQ(passes->ChosenRow(), 2);
   EXPECT_EQ(table.ItemIndex(), 2);
   EXPECT_NE(passes->PaintBox1->AccessibleDescription().find("прямоугольники прохода 3: 7"),
@@ -141,7 +147,7 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
   }
   QTest::mouseClick(QtWidget(*passes->Button1), Qt::LeftButton);
   EXPECT_EQ(ClipboardText().substr(0, ClipboardText().find('\n')),
-            "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k - S_(k-1)\tОшибка S_k - I\tИтог");
+            "f(x)=x от 1 до 2, точность 0.01:");
   EXPECT_TRUE(log.dialogs.empty());
 }
 
@@ -188,7 +194,8 @@ TEST_F(PassesWindow, FollowsLaterComputations) {
   ASSERT_EQ(log.dialogs.size(), 1u);
   EXPECT_EQ(passes->ListView1->RowCount(), 0);
   EXPECT_EQ(passes->Label1->Caption(),
-            "f(x)=cos(x) от 1 до 1, точность 0.001:\nInvalid floating point operation");
+            "f(x)=cos(x) от 1 до 1, точность 0.001:\nInvalid floating point operation" +
+                std::string(kSumNote));
   EXPECT_EQ(passes->ChosenRow(), -1);
 }
 
@@ -229,6 +236,16 @@ TEST_F(PassesWindow, RowsArriveDuringALongRunAndStayWhenCancelled) {
   EXPECT_TRUE(log.dialogs.empty());
 }
 
+// Known colours for reading the plots' pixels.
+QPalette PlotPalette() {
+  QPalette palette;
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
+  palette.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+  return palette;
+}
+
 // The plots drawn by Qt into an image: inside a rectangle its fill, just above its top edge
 // the background, the left-out last subinterval empty.
 TEST(PassPlotsOnQt, RectanglesAndTheEmptyLastSubintervalInPixels) {
@@ -236,11 +253,7 @@ TEST(PassPlotsOnQt, RectanglesAndTheEmptyLastSubintervalInPixels) {
   LoggedRectangleIntegral(log, IntegrandX, 1, 2, 0.01);
   const TPassRecord record = log.Snapshot();
   QImage image(400, 300, QImage::Format_RGB32);
-  QPalette palette;
-  palette.setColor(QPalette::Base, Qt::white);
-  palette.setColor(QPalette::Text, Qt::black);
-  palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
-  palette.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+  const QPalette palette = PlotPalette();
   QPainter painter(&image);
   TQtCanvas qt(painter, image.size(), 96, palette);
   RecordingCanvas canvas(qt);
@@ -271,11 +284,7 @@ TEST(PassPlotsOnQt, NarrowRectanglesShowTheirFill) {
   TPassLog log;
   LoggedRectangleIntegral(log, IntegrandCos, 0, 1, 1e-7);
   const TPassRecord record = log.Snapshot();
-  QPalette palette;
-  palette.setColor(QPalette::Base, Qt::white);
-  palette.setColor(QPalette::Text, Qt::black);
-  palette.setColor(QPalette::Highlight, QColor(0, 0, 200));
-  palette.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+  const QPalette palette = PlotPalette();
   for (int row : {6, 7}) {
     SCOPED_TRACE(record.rows[row].terms);
     QImage image(400, 300, QImage::Format_RGB32);
@@ -291,6 +300,38 @@ TEST(PassPlotsOnQt, NarrowRectanglesShowTheirFill) {
         rects, [&](int x, int y) { return image.pixel(x, y) == QColor(0, 0, 200).rgb(); });
     EXPECT_GT(fill, all * 9 / 10) << fill << " of " << all;
   }
+}
+
+// cos on [0, 10^6] in pixels: the band between -1 and 1, edged by f's range over each column
+// and filled by the pass's rectangles, is solid in every column, with no false slow wave of
+// samples through it.
+TEST(PassPlotsOnQt, ABandWhereAColumnHoldsPeriods) {
+  TPassLog log;
+  LoggedRectangleIntegral(log, IntegrandCos, 0, 1e6, 1e-3);
+  const TPassRecord record = log.Snapshot();
+  const QPalette palette = PlotPalette();
+  QImage image(400, 300, QImage::Format_RGB32);
+  QPainter painter(&image);
+  TQtCanvas qt(painter, image.size(), 96, palette);
+  RecordingCanvas canvas(qt);
+  DrawRectangles(canvas, record, 19, ".");
+  painter.end();
+  image.save("passes-band.png");
+  std::vector<RecordingCanvas::Call> bands;
+  for (const auto& call : canvas.calls)
+    if (call.kind == RecordingCanvas::Kind::Polygon && call.pen == TColor::WindowText)
+      bands.push_back(call);
+  ASSERT_EQ(bands.size(), 1u);
+  double top = INFINITY, bottom = -INFINITY, left = INFINITY, right = -INFINITY;
+  for (const TPointF& p : bands[0].points) {
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    left = std::min(left, p.x), right = std::max(right, p.x);
+  }
+  int light = 0;
+  for (int x = static_cast<int>(left) + 2; x < static_cast<int>(right) - 2; ++x)
+    for (double y : {top + 3, (top + bottom) / 4 + 0.75 * top, bottom - 3})
+      light += image.pixel(x, static_cast<int>(y)) == QColor(Qt::white).rgb();
+  EXPECT_EQ(light, 0) << "gaps in the band";
 }
 
 TEST(PassesWindowLoop, ExitClosesThePassesWindowWithTheProgram) {

@@ -107,7 +107,7 @@ void ExpectPassesFollow(TForm1& form) {
   if (passes == nullptr || !passes->Visible()) return;
   const TPassRecord record = form.Passes.Snapshot();
   EXPECT_EQ(passes->ListView1->RowCount(), static_cast<int>(record.rows.size()));
-  EXPECT_EQ(passes->Label1->Caption(), PassRunStatus(record, "."));
+  EXPECT_EQ(passes->Label1->Caption(), PassesSummary(record, "."));
 }
 
 }  // namespace

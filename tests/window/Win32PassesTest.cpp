@@ -17,6 +17,11 @@
 
 namespace {
 
+// The summary's last line, after every run: which sum ran.
+constexpr const char* kSumNote =
+    "\nS_k - левые прямоугольники при любом методе: 2^k - 1 слагаемых шириной h = (b - a)/2^k, "
+    "последний отрезок не входит; T_k - трапеции на том же разбиении.";
+
 class Win32Passes : public testing::Test {
  protected:
   Win32Passes() : form(std::make_unique<TForm1>()) {
@@ -70,7 +75,8 @@ TEST_F(Win32Passes, FollowsLaterComputationsAndClosesAlone) {
   EXPECT_EQ(form->PassesForm(), passes);
   EXPECT_EQ(passes->ListView1->RowCount(), 0);
   EXPECT_EQ(passes->Label1->Caption(),
-            "f(x)=cos(x) от 1 до 1, точность 0.001:\nInvalid floating point operation");
+            "f(x)=cos(x) от 1 до 1, точность 0.001:\nInvalid floating point operation" +
+                std::string(kSumNote));
 }
 
 // Opened after a computation: wholly on the screen's work area, and beside the calculator,
@@ -177,12 +183,14 @@ TEST_F(Win32Passes, EscClosesTheTableIsNamedTheStatusRepaintsWhole) {
   GetWindowRect(Hwnd(status), &before);
   UpdateWindow(Hwnd(*passes));
   ValidateRect(Hwnd(*passes), nullptr);
-  status.SetCaption("f(x)=x от 1 до 1, точность 0.001:\nошибка");
+  status.SetCaption("f(x)=x от 1 до 1, точность 0.001:");
   RECT after;
   GetWindowRect(Hwnd(status), &after);
-  EXPECT_LT(after.right - after.left, before.right - before.left);
+  // The summary wraps to the window's width: shorter, it takes fewer lines.
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_LT(after.bottom - after.top, before.bottom - before.top);
   // Where the longer text stood, the form's background waits to be painted again.
-  RECT stale{after.right, before.top, before.right, before.bottom};
+  RECT stale{before.left, after.bottom, before.right, before.bottom};
   MapWindowPoints(nullptr, Hwnd(*passes), reinterpret_cast<POINT*>(&stale), 2);
   RECT update{};
   ASSERT_TRUE(GetUpdateRect(Hwnd(*passes), &update, FALSE));

@@ -390,8 +390,12 @@ TEST_F(Win32Window, ThePassesWindowFromItsShortcut) {
       << passes->PaintBox1->AccessibleDescription();
   gui::Click(*passes->Button1);
   const std::string copied = ClipboardText();
-  EXPECT_EQ(copied.substr(0, copied.find('\n')),
-            "Проход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k - S_(k-1)\tОшибка S_k - I\tИтог");
+  // The summary first, then the header.
+  EXPECT_EQ(copied.substr(0, copied.find('\n')), "f(x)=x от 1 до 2, точность 0.01:");
+  EXPECT_NE(copied.find("\nПроход k\tШаг h\tСлагаемых\tСумма S_k\tИзменение S_k - S_(k-1)\t"
+                        "Ошибка S_k - I\tТрапеции T_k\tОшибка T_k - I\tИтог\n"),
+            std::string::npos)
+      << copied;
   // Closing it ends nothing.
   passes->Close();
   EXPECT_FALSE(passes->Visible());

@@ -210,3 +210,58 @@ TEST(PassPlots, DescriptionsNameWhatIsPlottedAndTheChosenPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a pixel column holds many periods (cos on [0, 10^6]: some 400 a column), the curve is
+// the band between f's least and greatest value over each column, here the whole of [-1, 1],
+// and a pass of a million rectangles fills each column from its lowest to its highest
+// rectangle: no false slow wave of samples. Where a column holds little of a period, the curve
+// stays one line through f's values.
+TEST(PassPlots, ABandWhereAColumnHoldsPeriods) {
+  TPassRecord record = Computed(IntegrandCos, 0, 1e6, 1e-3);
+  ASSERT_GE(record.rows.size(), 20u);
+  RecordingCanvas canvas(400, 300);
+  DrawRectangles(canvas, record, 19, ".");  // 1 048 575 rectangles, about 0.95 wide
+  ExpectAllFinite(canvas);
+  std::vector<RecordingCanvas::Call> bands;  // over the rectangles, edges alone
+  for (const auto& call : canvas.calls)
+    if (call.kind == Kind::Polygon && call.pen == TColor::WindowText && !call.filled)
+      bands.push_back(call);
+  ASSERT_EQ(bands.size(), 1u);
+  for (const auto& call : canvas.calls)
+    EXPECT_FALSE(call.kind == Kind::Polyline && call.pen == TColor::WindowText) << "a curve";
+  const std::vector<TPointF>& band = bands[0].points;
+  const auto [top, bottom] = std::minmax_element(
+      band.begin(), band.end(), [](const TPointF& p, const TPointF& q) { return p.y < q.y; });
+  const std::size_t half = band.size() / 2;
+  ASSERT_GE(half, 390u);
+  for (std::size_t i = 0; i < half; ++i) {
+    EXPECT_NEAR(band[i].y, top->y, 0.5) << "the top of column " << i / 2;
+    EXPECT_NEAR(band[half + i].y, bottom->y, 0.5) << "the bottom of column " << i / 2;
+  }
+  EXPECT_GT(bottom->y - top->y, 200) << "from -1 to 1";
+  const auto steps = canvas.Filled(Kind::Polygon, TColor::Highlight);
+  ASSERT_EQ(steps.size(), 1u);
+  double stepTop = INFINITY, stepBottom = -INFINITY;
+  for (const TPointF& p : steps[0].points)
+    stepTop = std::min(stepTop, p.y), stepBottom = std::max(stepBottom, p.y);
+  EXPECT_NEAR(stepTop, top->y, 0.5);
+  EXPECT_NEAR(stepBottom, bottom->y, 0.5);
+  // Every step from the band's top to its bottom: a column of 2 600 rectangles holds both.
+  std::size_t atTop = 0;
+  for (const TPointF& p : steps[0].points) atTop += std::fabs(p.y - top->y) < 0.5;
+  EXPECT_EQ(atTop, half) << "two corners a column";
+
+  // cos on [0, 10]: a column holds 1/250 of a period, and the curve is a line again.
+  RecordingCanvas fine(400, 300);
+  DrawRectangles(fine, Computed(IntegrandCos, 0, 10, 1e-3), 3, ".");
+  EXPECT_TRUE(fine.Filled(Kind::Polygon, TColor::WindowText).empty());
+  EXPECT_GE(Curve(fine).size(), 300u);
+  // With no pass chosen, the band itself is filled.
+  RecordingCanvas alone(400, 300);
+  DrawRectangles(alone, record, -1, ".");
+  EXPECT_EQ(alone.Filled(Kind::Polygon, TColor::WindowText).size(), 1u);
+}
+
+}  // namespace

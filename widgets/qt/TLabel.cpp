@@ -13,11 +13,24 @@ std::string TLabel::Caption() const {
 }
 
 void TLabel::SetCaption(std::string_view caption) {
-  QtWidget(*this)->setText(ToQString(caption));
-  QtWidget(*this)->adjustSize();
+  QLabel* label = QtWidget(*this);
+  label->setText(ToQString(caption));
+  if (label->wordWrap())
+    label->resize(label->width(), label->heightForWidth(label->width()));
+  else
+    label->adjustSize();
 }
 
 void TLabel::SetFocusControl(TControl* control) {
   QtWidget(*this)->setBuddy(QtWidget(*control));
   QtWidget(*control)->setAccessibleName(QtWidget(*this)->text());
+}
+
+void TLabel::SetWordWrap(bool wrap) {
+  QtWidget(*this)->setWordWrap(wrap);
+}
+
+int TLabel::HeightForWidth(int width) const {
+  QLabel* label = QtWidget(*this);
+  return label->wordWrap() ? label->heightForWidth(width) : label->sizeHint().height();
 }

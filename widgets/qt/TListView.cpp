@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "widgets/Placement.h"
 #include "widgets/qt/QtHandles.h"
@@ -11,22 +12,79 @@
 
 namespace {
 
+// On each item and header item: its texts, the fullest first.
+constexpr int kFormsRole = Qt::UserRole;
+// On a header item: the column may be left out.
+constexpr int kOptionalRole = Qt::UserRole + 1;
+// On the table: true while rows change in a batch (BeginUpdate).
+constexpr const char* kUpdating = "widgets.updating";
+
 QTableWidget* Table(const TListView& view) {
   return QtWidget(view);
 }
 
-// Each column as wide as its texts, then all of them cut to the room beside a vertical scroll
-// bar, which may come with the next rows.
+QStringList Forms(const QTableWidgetItem* item) {
+  if (item == nullptr) return {};
+  QStringList forms = item->data(kFormsRole).toStringList();
+  if (forms.isEmpty()) forms << item->text();
+  return forms;
+}
+
+QStringList ToForms(const std::vector<std::string>& texts) {
+  QStringList forms;
+  for (const std::string& text : texts) forms << ToQString(text);
+  if (forms.isEmpty()) forms << QString();
+  return forms;
+}
+
+// Shows every cell and header at `level` (a shorter list its last); the fullest text goes to
+// screen readers and, where it is not shown, into the tooltip.
+void ShowLevel(QTableWidget* table, int level) {
+  const auto show = [level](QTableWidgetItem* item) {
+    if (item == nullptr) return;
+    const QStringList forms = Forms(item);
+    const QString shown = forms[std::min<qsizetype>(level, forms.size() - 1)];
+    if (item->text() != shown) item->setText(shown);
+    item->setData(Qt::AccessibleTextRole, forms.front());
+    item->setToolTip(shown == forms.front() ? QString() : forms.front());
+  };
+  for (int column = 0; column < table->columnCount(); ++column) {
+    show(table->horizontalHeaderItem(column));
+    for (int row = 0; row < table->rowCount(); ++row) show(table->item(row, column));
+  }
+}
+
+// The widths every column wants at each level of detail, then the level and the widths that
+// fit the room beside a vertical scroll bar, which may come with the next rows.
 void FitColumns(QTableWidget* table) {
-  table->resizeColumnsToContents();
-  std::vector<int> wanted;
+  if (table->property(kUpdating).toBool()) return;
+  const QSignalBlocker quiet(table);
+  int levels = 1;
+  std::vector<bool> optional;
+  for (int column = 0; column < table->columnCount(); ++column) {
+    const QTableWidgetItem* header = table->horizontalHeaderItem(column);
+    optional.push_back(header != nullptr && header->data(kOptionalRole).toBool());
+    levels = std::max<int>(levels, static_cast<int>(Forms(header).size()));
+    for (int row = 0; row < table->rowCount(); ++row)
+      levels = std::max<int>(levels, static_cast<int>(Forms(table->item(row, column)).size()));
+  }
+  std::vector<std::vector<int>> wanted(table->columnCount());
   for (int column = 0; column < table->columnCount(); ++column)
-    wanted.push_back(table->columnWidth(column));
+    table->setColumnHidden(column, false);
+  for (int level = 0; level < levels; ++level) {
+    ShowLevel(table, level);
+    table->resizeColumnsToContents();
+    for (int column = 0; column < table->columnCount(); ++column)
+      wanted[column].push_back(table->columnWidth(column));
+  }
   const int room = table->width() - 2 * table->frameWidth() -
                    table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
-  const std::vector<int> widths = FitColumnWidths(wanted, room);
-  for (int column = 0; column < table->columnCount(); ++column)
-    table->setColumnWidth(column, widths[column]);
+  const TColumnFit fit = FitColumnForms(wanted, optional, room);
+  ShowLevel(table, fit.level);
+  for (int column = 0; column < table->columnCount(); ++column) {
+    table->setColumnHidden(column, fit.widths[column] == 0);
+    if (fit.widths[column] > 0) table->setColumnWidth(column, fit.widths[column]);
+  }
 }
 
 }  // namespace
@@ -36,23 +94,35 @@ TListView::TListView(std::string name, TForm& parent)
   QTableWidget* table = Table(*this);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setSelectionMode(QAbstractItemView::ExtendedSelection);
   table->setTabKeyNavigation(false);  // Tab leaves the table, as in every other control
   table->verticalHeader()->hide();
   table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->horizontalHeader()->setHighlightSections(false);
   table->setWordWrap(false);
+  table->setTextElideMode(Qt::ElideRight);
   QObject::connect(table, &QTableWidget::itemSelectionChanged, table,
                    [this] { CallEvent(OnSelectItem, this); });
 }
 
 void TListView::SetColumns(const std::vector<std::string>& headers) {
-  QStringList labels;
-  for (const std::string& header : headers) labels << ToQString(header);
+  std::vector<TListColumn> columns;
+  for (const std::string& header : headers) columns.push_back({{header}});
+  SetColumnForms(columns);
+}
+
+void TListView::SetColumnForms(const std::vector<TListColumn>& columns) {
   QTableWidget* table = Table(*this);
   const QSignalBlocker quiet(table);
-  table->setColumnCount(static_cast<int>(labels.size()));
-  table->setHorizontalHeaderLabels(labels);
+  table->setColumnCount(static_cast<int>(columns.size()));
+  for (int column = 0; column < table->columnCount(); ++column) {
+    auto* item = new QTableWidgetItem;
+    const QStringList forms = ToForms(columns[column].headers);
+    item->setText(forms.front());
+    item->setData(kFormsRole, forms);
+    item->setData(kOptionalRole, columns[column].optional);
+    table->setHorizontalHeaderItem(column, item);
+  }
   FitColumns(table);
 }
 
@@ -60,8 +130,17 @@ std::vector<std::string> TListView::Columns() const {
   std::vector<std::string> headers;
   const QTableWidget* table = Table(*this);
   for (int column = 0; column < table->columnCount(); ++column)
-    headers.push_back(table->horizontalHeaderItem(column)->text().toStdString());
+    headers.push_back(Forms(table->horizontalHeaderItem(column)).front().toStdString());
   return headers;
+}
+
+void TListView::BeginUpdate() {
+  Table(*this)->setProperty(kUpdating, true);
+}
+
+void TListView::EndUpdate() {
+  Table(*this)->setProperty(kUpdating, false);
+  FitColumns(Table(*this));
 }
 
 void TListView::SetRowCount(int count) {
@@ -75,17 +154,25 @@ int TListView::RowCount() const {
 }
 
 void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stressed) {
+  std::vector<TListCell> forms;
+  for (const std::string& cell : cells) forms.push_back({cell});
+  SetRowForms(row, forms, stressed);
+}
+
+void TListView::SetRowForms(int row, const std::vector<TListCell>& cells, bool stressed) {
   QTableWidget* table = Table(*this);
   const QSignalBlocker quiet(table);
   for (int column = 0; column < table->columnCount(); ++column) {
-    const std::string text =
-        static_cast<std::size_t>(column) < cells.size() ? cells[column] : std::string();
+    const QStringList forms = static_cast<std::size_t>(column) < cells.size()
+                                  ? ToForms(cells[column])
+                                  : QStringList{QString()};
     QTableWidgetItem* item = table->item(row, column);
     if (item == nullptr) {
       item = new QTableWidgetItem;
       table->setItem(row, column, item);
     }
-    item->setText(ToQString(text));
+    item->setText(forms.front());
+    item->setData(kFormsRole, forms);
     QFont font = table->font();
     font.setBold(stressed);
     item->setFont(font);
@@ -95,7 +182,16 @@ void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stre
 
 std::string TListView::Cell(int row, int column) const {
   const QTableWidgetItem* item = Table(*this)->item(row, column);
+  return item != nullptr ? Forms(item).front().toStdString() : std::string();
+}
+
+std::string TListView::ShownCell(int row, int column) const {
+  const QTableWidgetItem* item = Table(*this)->item(row, column);
   return item != nullptr ? item->text().toStdString() : std::string();
+}
+
+bool TListView::ColumnShown(int column) const {
+  return !Table(*this)->isColumnHidden(column);
 }
 
 bool TListView::RowStressed(int row) const {
@@ -105,8 +201,19 @@ bool TListView::RowStressed(int row) const {
 
 int TListView::ItemIndex() const {
   const QTableWidget* table = Table(*this);
-  const QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
-  return ranges.isEmpty() ? -1 : ranges.front().topRow();
+  const QItemSelectionModel* selection = table->selectionModel();
+  const int current = table->currentRow();
+  if (current >= 0 && selection->isRowSelected(current, {})) return current;
+  const std::vector<int> rows = SelectedRows();
+  return rows.empty() ? -1 : rows.front();
+}
+
+std::vector<int> TListView::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : Table(*this)->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 void TListView::SetItemIndex(int row) {
@@ -116,7 +223,7 @@ void TListView::SetItemIndex(int row) {
     table->clearSelection();
     return;
   }
-  table->selectRow(row);
+  table->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   table->scrollToItem(table->item(row, 0));
 }
 

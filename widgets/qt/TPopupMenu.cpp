@@ -1,5 +1,6 @@
 #include "widgets/TPopupMenu.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,7 +50,9 @@ void TPopupMenu::AttachTo(TControl& control) {
     if (!menu->isEmpty()) menu->addSeparator();
     for (QAction* action : impl_->actions) menu->addAction(action);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(widget->mapToGlobal(at));
+    // A scrolling view (a table) reports the place in its viewport.
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    menu->popup((area != nullptr ? area->viewport() : widget)->mapToGlobal(at));
   });
 }
 

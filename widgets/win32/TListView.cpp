@@ -26,63 +26,152 @@ int ColumnCount(HWND list) {
   return static_cast<int>(SendMessageW(ListView_GetHeader(list), HDM_GETITEMCOUNT, 0, 0));
 }
 
-std::string ColumnText(HWND list, int column) {
-  wchar_t text[1024] = {};
-  LVCOLUMNW header{};
-  header.mask = LVCF_TEXT;
-  header.pszText = text;
-  header.cchTextMax = 1024;
-  ListView_GetColumn(list, column, &header);
-  return Narrow(text);
+// The texts the table was given, in all their forms, and the level of detail shown.
+struct TTableState {
+  std::vector<TListColumn> columns;
+  std::vector<std::vector<TListCell>> rows;
+  int level = 0;
+  bool updating = false;  // between BeginUpdate and EndUpdate
+};
+
+LRESULT CALLBACK TableSubclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                               UINT_PTR /*id*/, DWORD_PTR data) {
+  if (message == WM_NCDESTROY) {
+    delete reinterpret_cast<TTableState*>(data);
+    RemovePropW(list, kTableProperty);
+  }
+  // A column left out for want of room stays out: its header's divider cannot be dragged.
+  if (message == WM_NOTIFY) {
+    const auto* notice = reinterpret_cast<const NMHEADERW*>(lParam);
+    if ((notice->hdr.code == HDN_BEGINTRACKW || notice->hdr.code == HDN_BEGINTRACKA ||
+         notice->hdr.code == HDN_DIVIDERDBLCLICKW || notice->hdr.code == HDN_DIVIDERDBLCLICKA) &&
+        ListView_GetColumnWidth(list, notice->iItem) == 0)
+      return TRUE;
+  }
+  return DefSubclassProc(list, message, wParam, lParam);
 }
 
-// Each column as wide as its widest text, header included, bold rows in bold, then all of them
-// cut to the room beside a vertical scroll bar, which may come with the next rows.
+TTableState& State(HWND list) {
+  return *static_cast<TTableState*>(GetPropW(list, kTableProperty));
+}
+
+const std::string& FormAt(const std::vector<std::string>& forms, int level) {
+  static const std::string none;
+  if (forms.empty()) return none;
+  return forms[std::min<std::size_t>(static_cast<std::size_t>(level), forms.size() - 1)];
+}
+
+const std::string& CellAt(const TTableState& state, int row, int column, int level) {
+  static const std::string none;
+  if (row < 0 || static_cast<std::size_t>(row) >= state.rows.size()) return none;
+  const auto& cells = state.rows[row];
+  if (column < 0 || static_cast<std::size_t>(column) >= cells.size()) return none;
+  return FormAt(cells[column], level);
+}
+
+int Levels(const TTableState& state) {
+  std::size_t levels = 1;
+  for (const TListColumn& column : state.columns) levels = std::max(levels, column.headers.size());
+  for (const auto& cells : state.rows)
+    for (const TListCell& cell : cells) levels = std::max(levels, cell.size());
+  return static_cast<int>(levels);
+}
+
+// Every header and cell at `level`.
+void ShowLevel(HWND list, const TTableState& state, int level) {
+  for (int column = 0; column < static_cast<int>(state.columns.size()); ++column) {
+    std::wstring text = Widen(FormAt(state.columns[column].headers, level));
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT;
+    header.pszText = text.data();
+    ListView_SetColumn(list, column, &header);
+    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+      std::wstring cell = Widen(CellAt(state, row, column, level));
+      ListView_SetItemText(list, row, column, cell.data());
+    }
+  }
+}
+
+// The width each column wants at each level, its widest text (bold rows in bold) with the
+// control's padding; then the level and the widths that fit the room beside a vertical scroll
+// bar, which may come with the next rows.
 void FitColumns(HWND list) {
+  const TTableState& state = State(list);
+  if (state.updating) return;
   auto* font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, font);
+  const auto extent = [dc](HFONT face, const std::string& text) {
+    SelectObject(dc, face);
+    const std::wstring wide = Widen(text);
+    RECT bounds{0, 0, 0, 0};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return static_cast<int>(bounds.right - bounds.left);
+  };
   const int padding = MulDiv(16, static_cast<int>(DpiOf(list)), 96);
   const int rows = ListView_GetItemCount(list);
-  std::vector<int> wanted;
-  for (int column = 0; column < ColumnCount(list); ++column) {
-    int width = TextExtent(font, ColumnText(list, column)).cx;
-    for (int row = 0; row < rows; ++row) {
-      wchar_t text[1024] = {};
-      LVITEMW item{};
-      item.mask = LVIF_PARAM;
-      item.iItem = row;
-      ListView_GetItem(list, &item);
-      ListView_GetItemText(list, row, column, text, 1024);
-      width = std::max<int>(width,
-                            TextExtent(item.lParam != 0 ? BoldFont(font) : font, Narrow(text)).cx);
+  const int levels = Levels(state);
+  std::vector<std::vector<int>> wanted;
+  std::vector<bool> optional;
+  for (int column = 0; column < static_cast<int>(state.columns.size()); ++column) {
+    optional.push_back(state.columns[column].optional);
+    std::vector<int> widths;
+    for (int level = 0; level < levels; ++level) {
+      int width = extent(font, FormAt(state.columns[column].headers, level));
+      for (int row = 0; row < rows; ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = row;
+        ListView_GetItem(list, &item);
+        width = std::max(width, extent(item.lParam != 0 ? BoldFont(font) : font,
+                                       CellAt(state, row, column, level)));
+      }
+      widths.push_back(width + padding);
     }
-    wanted.push_back(width + padding);
+    wanted.push_back(std::move(widths));
   }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
   RECT client;
   GetClientRect(list, &client);
   int room = client.right - client.left;
   if ((GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) == 0)
     room -= GetSystemMetricsForDpi(SM_CXVSCROLL, DpiOf(list));
-  const std::vector<int> widths = FitColumnWidths(wanted, room);
-  for (int column = 0; column < static_cast<int>(widths.size()); ++column)
-    ListView_SetColumnWidth(list, column, widths[column]);
+  const TColumnFit fit = FitColumnForms(wanted, optional, room);
+  State(list).level = fit.level;
+  ShowLevel(list, state, fit.level);
+  for (int column = 0; column < static_cast<int>(fit.widths.size()); ++column)
+    ListView_SetColumnWidth(list, column, fit.widths[column]);
 }
 
 }  // namespace
 
 TListView::TListView(std::string name, TForm& parent)
-    : TControl(std::move(name), ToHandle(CreateChild(parent, WC_LISTVIEWW,
-                                                     WS_TABSTOP | WS_GROUP | LVS_REPORT |
-                                                         LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                                                     WS_EX_CLIENTEDGE))) {
-  ListView_SetExtendedListViewStyle(Hwnd(*this), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    : TControl(std::move(name),
+               ToHandle(CreateChild(parent, WC_LISTVIEWW,
+                                    WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SHOWSELALWAYS,
+                                    WS_EX_CLIENTEDGE))) {
+  HWND list = Hwnd(*this);
+  ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  auto* state = new TTableState;
+  SetPropW(list, kTableProperty, state);
+  SetWindowSubclass(list, TableSubclass, 2, reinterpret_cast<DWORD_PTR>(state));
 }
 
 void TListView::SetColumns(const std::vector<std::string>& headers) {
+  std::vector<TListColumn> columns;
+  for (const std::string& header : headers) columns.push_back({{header}});
+  SetColumnForms(columns);
+}
+
+void TListView::SetColumnForms(const std::vector<TListColumn>& columns) {
   HWND list = Hwnd(*this);
   const TQuiet quiet(list);
+  State(list).columns = columns;
   while (ColumnCount(list) > 0) ListView_DeleteColumn(list, 0);
-  for (std::size_t i = 0; i < headers.size(); ++i) {
-    std::wstring text = Widen(headers[i]);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::wstring text = Widen(FormAt(columns[i].headers, 0));
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_SUBITEM;
     column.pszText = text.data();
@@ -94,14 +183,24 @@ void TListView::SetColumns(const std::vector<std::string>& headers) {
 
 std::vector<std::string> TListView::Columns() const {
   std::vector<std::string> headers;
-  HWND list = Hwnd(*this);
-  for (int i = 0; i < ColumnCount(list); ++i) headers.push_back(ColumnText(list, i));
+  for (const TListColumn& column : State(Hwnd(*this)).columns)
+    headers.push_back(FormAt(column.headers, 0));
   return headers;
+}
+
+void TListView::BeginUpdate() {
+  State(Hwnd(*this)).updating = true;
+}
+
+void TListView::EndUpdate() {
+  State(Hwnd(*this)).updating = false;
+  FitColumns(Hwnd(*this));
 }
 
 void TListView::SetRowCount(int count) {
   HWND list = Hwnd(*this);
   const TQuiet quiet(list);
+  State(list).rows.resize(static_cast<std::size_t>(std::max(count, 0)));
   while (RowCount() > count) ListView_DeleteItem(list, RowCount() - 1);
   while (RowCount() < count) {
     LVITEMW item{};
@@ -117,11 +216,19 @@ int TListView::RowCount() const {
 }
 
 void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stressed) {
+  std::vector<TListCell> forms;
+  for (const std::string& cell : cells) forms.push_back({cell});
+  SetRowForms(row, forms, stressed);
+}
+
+void TListView::SetRowForms(int row, const std::vector<TListCell>& cells, bool stressed) {
   HWND list = Hwnd(*this);
   const TQuiet quiet(list);
+  TTableState& state = State(list);
+  if (row < 0 || row >= RowCount()) return;
+  state.rows[row] = cells;
   for (int column = 0; column < ColumnCount(list); ++column) {
-    std::wstring text =
-        static_cast<std::size_t>(column) < cells.size() ? Widen(cells[column]) : std::wstring();
+    std::wstring text = Widen(CellAt(state, row, column, state.level));
     ListView_SetItemText(list, row, column, text.data());
   }
   LVITEMW item{};
@@ -133,9 +240,17 @@ void TListView::SetRow(int row, const std::vector<std::string>& cells, bool stre
 }
 
 std::string TListView::Cell(int row, int column) const {
+  return CellAt(State(Hwnd(*this)), row, column, 0);
+}
+
+std::string TListView::ShownCell(int row, int column) const {
   wchar_t text[1024] = {};
   ListView_GetItemText(Hwnd(*this), row, column, text, 1024);
   return Narrow(text);
+}
+
+bool TListView::ColumnShown(int column) const {
+  return ListView_GetColumnWidth(Hwnd(*this), column) > 0;
 }
 
 bool TListView::RowStressed(int row) const {
@@ -146,7 +261,19 @@ bool TListView::RowStressed(int row) const {
 }
 
 int TListView::ItemIndex() const {
-  return ListView_GetNextItem(Hwnd(*this), -1, LVNI_SELECTED);
+  HWND list = Hwnd(*this);
+  const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+  if (focused >= 0 && ListView_GetItemState(list, focused, LVIS_SELECTED) != 0) return focused;
+  return ListView_GetNextItem(list, -1, LVNI_SELECTED);
+}
+
+std::vector<int> TListView::SelectedRows() const {
+  HWND list = Hwnd(*this);
+  std::vector<int> rows;
+  for (int row = ListView_GetNextItem(list, -1, LVNI_SELECTED); row >= 0;
+       row = ListView_GetNextItem(list, row, LVNI_SELECTED))
+    rows.push_back(row);
+  return rows;
 }
 
 void TListView::SetItemIndex(int row) {

@@ -44,6 +44,8 @@ inline constexpr const wchar_t* kFontProperty = L"widgets.font";     // a paint 
 inline constexpr const wchar_t* kDescriptionProperty = L"widgets.description";
 // Set on a list view while the program itself changes its choice.
 inline constexpr const wchar_t* kQuietProperty = L"widgets.quiet";
+// A list view's texts in all their forms, a struct it owns.
+inline constexpr const wchar_t* kTableProperty = L"widgets.table";
 
 // ---- Win32.cpp: text, fonts, controls, the keyboard, dialogs' owner, monitors
 
