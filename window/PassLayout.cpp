@@ -10,10 +10,13 @@ constexpr int kMargin = 8;
 constexpr int kStatusHeight = 60;  // four lines of the status
 constexpr int kButtonWidth = 121;
 constexpr int kButtonHeight = 27;
-constexpr int kLeastWidth = 360;
+constexpr int kLeastWidth = 380;  // the table whole, numbers at their shortest
 constexpr int kLeastHeight = 440;
 // From here on, where it is no taller than wide, the table and the plots share the width.
 constexpr int kSideBySideWidth = 600;
+// The least width at which the table shows its columns whole (numbers shortened, the step and
+// the terms left out): narrower beside the plots, it goes above them, and they side by side.
+constexpr int kTableWidth = 400;
 
 int Scaled(int length, double scale) {
   return static_cast<int>(std::lround(length * scale));
@@ -34,8 +37,18 @@ TPassLayout LayOutPasses(TSize client, double scale, int statusHeight) {
   const int top = layout.status.top + layout.status.height + m;
   const int bottom = layout.copy.top - m;
   const int inner = width - 2 * m;
-  layout.sideBySide = width >= Scaled(kSideBySideWidth, scale) && width >= height;
-  if (layout.sideBySide) {
+  const bool wide = width >= Scaled(kSideBySideWidth, scale) && width >= height;
+  layout.sideBySide = wide && (inner - m) * 11 / 20 >= Scaled(kTableWidth, scale);
+  layout.plotsSideBySide = wide && !layout.sideBySide;
+  if (layout.plotsSideBySide) {
+    const int room = bottom - top - m;
+    const int tableHeight = room * 9 / 20;
+    const int plotsTop = top + tableHeight + m;
+    const int plotWidth = (inner - m) / 2;
+    layout.table = {m, top, inner, tableHeight};
+    layout.rectangles = {m, plotsTop, plotWidth, bottom - plotsTop};
+    layout.changes = {m + plotWidth + m, plotsTop, inner - m - plotWidth, bottom - plotsTop};
+  } else if (layout.sideBySide) {
     const int tableWidth = (inner - m) * 11 / 20;
     const int plotsLeft = m + tableWidth + m;
     const int plotsWidth = width - m - plotsLeft;

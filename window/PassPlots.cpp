@@ -360,8 +360,10 @@ void DrawConvergence(TCanvas& canvas, const TPassRecord& record, int row) {
   canvas.SetPen(TColor::Highlight, 1.5 * s, TPenStyle::Dash);
   canvas.Line({plot.left, y(record.accuracy)}, {plot.right, y(record.accuracy)});
   canvas.SetPen(TColor::Highlight, s);
-  canvas.Text({plot.left + gap, y(record.accuracy) - gap / 2}, "точность", TAlign::Start,
-              TAlign::End);
+  // Above its line, or under it where the legend is that near.
+  const bool under = y(record.accuracy) - gap / 2 - line < plot.top;
+  canvas.Text({plot.left + gap, y(record.accuracy) + (under ? gap / 2 : -gap / 2)}, "точность",
+              TAlign::Start, under ? TAlign::Start : TAlign::End);
 
   // Each series joined where it stays on the scale.
   const auto join = [&](const auto& value, TColor color) {

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kMark = "результат";
 constexpr const char* kShortMark = "рез.";
 // The significant digits of a number's shorter forms, for ever narrower tables.
-constexpr int kCompactDigits[] = {6, 4, 3};
+constexpr int kCompactDigits[] = {6, 4, 3, 2};
 
 // `value` to at most `digits` significant digits, trailing zeros dropped: positional from
 // 0.001 up to below 10^digits, otherwise "d.ddE-X" as FormatShortest writes it.
@@ -54,7 +54,7 @@ std::vector<TListColumn> PassTableColumns() {
           {{"Шаг h", "h"}, true},
           {{"Слагаемых", "n"}, true},
           {{"Сумма S_k", "S_k"}},
-          {{"Изменение S_k - S_(k-1)", "S_k - S_(k-1)"}},
+          {{"Изменение S_k - S_(k-1)", "S_k - S_(k-1)", "изм."}},
           {{"Ошибка S_k - I", "S_k - I"}},
           {{"Трапеции T_k", "T_k"}},
           {{"Ошибка T_k - I", "T_k - I"}},

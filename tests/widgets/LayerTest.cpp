@@ -326,6 +326,26 @@ TEST(Placement, ColumnsShareTheTablesWidth) {
   EXPECT_EQ(FitColumnWidths(wanted, 100), (std::vector<int>{16, 16, 16, 16, 16, 16}));
 }
 
+// Columns with texts at several levels of detail: the fullest level at which all fit whole,
+// then the optional columns left out before the others are cut.
+TEST(Placement, ColumnsShortenTheirTextsBeforeAnyIsCut) {
+  const std::vector<std::vector<int>> wanted{{30}, {90, 60, 40}, {80, 50}, {120, 70, 50}, {60}};
+  const std::vector<bool> optional{false, false, true, false, false};
+  const struct {
+    int available;
+    TColumnFit fit;
+  } rows[] = {
+      {380, {0, {30, 90, 80, 120, 60}}},  // all in full
+      {300, {1, {30, 60, 50, 70, 60}}},   // shorter texts
+      {230, {2, {30, 40, 50, 50, 60}}},   // the shortest, all columns still there
+      {229, {1, {30, 60, 0, 70, 60}}},    // the optional column out, the others fuller again
+      {190, {2, {30, 40, 0, 50, 60}}},
+      {150, {2, {30, 30, 0, 30, 60}}},  // nothing fits whole: cut as FitColumnWidths does
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(FitColumnForms(wanted, optional, row.available), row.fit) << row.available;
+}
+
 // While background work goes on: the window's update every 100 ms, the progress dialog from
 // half a second on and then every 100 ms, each counted from its own last turn, not on a grid;
 // once the work is asked to stop, the window still updates but the progress no longer shows.

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,6 +360,34 @@ TEST(PassesWindowLoop, ExitClosesThePassesWindowWithTheProgram) {
 
 namespace {
 
+// Every shown header and cell whole in its column, the columns within the table's view, and
+// only the step and the terms ever left out.
+void ExpectNoCellCut(TForm2& passes) {
+  QTableWidget* view = QtWidget(*passes.ListView1);
+  int total = 0;
+  for (int column = 0; column < view->columnCount(); ++column) {
+    if (view->isColumnHidden(column)) {
+      EXPECT_TRUE(column == 1 || column == 2) << "column " << column << " left out";
+      continue;
+    }
+    total += view->columnWidth(column);
+    const QFontMetrics header(view->horizontalHeader()->font());
+    EXPECT_LE(header.horizontalAdvance(view->horizontalHeaderItem(column)->text()),
+              view->columnWidth(column))
+        << "header " << column;
+    for (int row = 0; row < view->rowCount(); ++row) {
+      const QTableWidgetItem* item = view->item(row, column);
+      const QFontMetrics cell(item->font());
+      EXPECT_LE(cell.horizontalAdvance(item->text()) + 4, view->columnWidth(column))
+          << item->text().toStdString() << " in column " << column;
+      EXPECT_EQ(item->data(Qt::AccessibleTextRole).toString().toStdString(),
+                passes.ListView1->Cell(row, column))
+          << "screen readers hear every digit";
+    }
+  }
+  EXPECT_LE(total, view->viewport()->width());
+}
+
 // At any scale, every part of it lies on the screen's available area, and the whole screen is
 // saved for people to look at (run at double scale too).
 TEST_F(PassesWindow, WhollyOnTheScreenAtAnyScale) {
@@ -374,9 +403,24 @@ TEST_F(PassesWindow, WhollyOnTheScreenAtAnyScale) {
     const QRect place = QtWidget(*control)->geometry();
     EXPECT_TRUE(window->rect().contains(place)) << control->Name();
   }
+  ExpectNoCellCut(*passes);
   const double scale = window->devicePixelRatio();
   EXPECT_TRUE(
       window->screen()->grabWindow(0).save(QString("passes-beside-calculator-x%1.png").arg(scale)));
+  // A long run's 20-odd passes, cancelled, and a run whose numbers are all long.
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    QProgressDialog* progress = VisibleProgress();
+    if (progress == nullptr || passes->ListView1->RowCount() < 22) return;
+    cancel.stop();
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+  });
+  cancel.start(20);
+  Compute("0", "1000000", "1e-12", 1);
+  ExpectNoCellCut(*passes);
+  Compute("-0.3", "2.7", "1e-6", 2);
+  ExpectNoCellCut(*passes);
+  SaveScreenshot(window, QString("passes-opened-x%1").arg(scale));
 }
 
 // Opened beside the calculator on a 1280 × 1024 screen: covering none of it, wholly on the

@@ -82,9 +82,9 @@ TEST(PassTable, TrapezoidsAsTheirStraightforwardSum) {
 TEST(PassTable, ShorterFormsOfEachCell) {
   const TPassRecord cos = Computed(IntegrandCos, 0, 1, 0.001);
   const std::vector<TListCell> cells = PassTableCellForms(cos, 8, ".");
-  EXPECT_EQ(cells[3], (TListCell{"0.8408611549574933", "0.840861", "0.8409", "0.841"}));
-  EXPECT_EQ(cells[1], (TListCell{"0.001953125", "0.00195312", "0.001953", "0.00195"}));
-  EXPECT_EQ(cells[4].back(), "6.17E-4");
+  EXPECT_EQ(cells[3], (TListCell{"0.8408611549574933", "0.840861", "0.8409", "0.841", "0.84"}));
+  EXPECT_EQ(cells[1], (TListCell{"0.001953125", "0.00195312", "0.001953", "0.00195", "0.002"}));
+  EXPECT_EQ(cells[4].back(), "6.2E-4");
   EXPECT_EQ(cells[8], (TListCell{"результат", "результат", "рез."}));
   for (const TListCell& forms : cells)
     for (std::size_t i = 1; i < forms.size(); ++i) EXPECT_LE(forms[i].size(), forms[i - 1].size());
