@@ -2,6 +2,7 @@
 // its shortcut, pick a pass, copy the table.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -58,6 +59,8 @@ class PassesWindow : public testing::Test {
 
   // Right-clicks `widget` and returns the menu that pops up.
   static QMenu* ContextMenu(QWidget* widget) {
+    // A scrolling view takes the click in its viewport, as from the mouse.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
     const QPoint at = widget->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &event);
@@ -149,6 +152,43 @@ TEST_F(PassesWindow, ShowsThePassesPicksOneAndCopiesTheTable) {
   QTest::mouseClick(QtWidget(*passes->Button1), Qt::LeftButton);
   EXPECT_EQ(ClipboardText().substr(0, ClipboardText().find('\n')),
             "f(x)=x от 1 до 2, точность 0.01:");
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+// The table's own menu copies the rows selected, after the summary and the header; so does
+// Ctrl+C; "Копировать" copies every row.
+TEST_F(PassesWindow, TheTablesMenuAndCtrlCCopyTheSelectedRows) {
+  Compute("1", "2", "0.01", 0);
+  TForm2* passes = OpenFromTheResultField();
+  ASSERT_NE(passes, nullptr);
+  QTableWidget* view = QtWidget(*passes->ListView1);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualItemRect(view->item(1, 0)).center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    view->visualItemRect(view->item(4, 0)).center());
+  EXPECT_EQ(passes->ListView1->SelectedRows(), (std::vector<int>{1, 4}));
+  const TPassRecord record = form->Passes.Snapshot();
+  const std::string selected = PassTableText(record, ".", {1, 4});
+  EXPECT_EQ(selected.substr(0, selected.find('\n')), "f(x)=x от 1 до 2, точность 0.01:");
+
+  QMenu* menu = ContextMenu(view);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 1);
+  QAction* copy = menu->actions()[0];
+  EXPECT_EQ(copy->text().toStdString(), "Копировать");
+  EXPECT_EQ(copy->shortcut(), QKeySequence("Ctrl+C"));
+  menu->close();
+  SetClipboardText("");
+  copy->trigger();
+  EXPECT_EQ(ClipboardText(), selected);
+
+  SetClipboardText("");
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(ClipboardText(), selected);
+
+  QTest::mouseClick(QtWidget(*passes->Button1), Qt::LeftButton);
+  EXPECT_EQ(ClipboardText(), PassTableText(record, "."));
   EXPECT_TRUE(log.dialogs.empty());
 }
 

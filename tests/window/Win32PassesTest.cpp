@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "support/DialogLog.h"
 #include "support/GuiDriver.h"
@@ -12,6 +14,7 @@
 #include "widgets/win32/GdiCanvas.h"
 #include "widgets/win32/Win32.h"
 #include "window/PassPlots.h"
+#include "window/PassTable.h"
 #include "window/Unit1.h"
 #include "window/Unit2.h"
 
@@ -58,6 +61,32 @@ class Win32Passes : public testing::Test {
   std::unique_ptr<TForm1> form;
 };
 
+// The items of the next popup menu to open on `control` (from the keyboard's context-menu
+// key), read while it is open, the screen saved as `screenshot`, and then closed unchosen.
+std::vector<std::string> PopupItems(HWND control, const TForm& form, std::string screenshot) {
+  static std::vector<std::string> items;
+  static const TForm* shown;
+  static std::string name;
+  items.clear();
+  shown = &form;
+  name = std::move(screenshot);
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (popup == nullptr) return;
+    auto* menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[256] = {};
+      GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+      items.push_back(Narrow(text));
+    }
+    gui::SaveScreenshot(*shown, name);
+    EndMenu();
+  });
+  SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), -1);
+  return items;
+}
+
 // Closing the window of the passes leaves the calculator running; reopened, it follows.
 TEST_F(Win32Passes, FollowsLaterComputationsAndClosesAlone) {
   PressShortCut(*form->Edit1);
@@ -77,6 +106,51 @@ TEST_F(Win32Passes, FollowsLaterComputationsAndClosesAlone) {
   EXPECT_EQ(passes->Label1->Caption(),
             "f(x)=cos(x) от 1 до 1, точность 0.001:\nInvalid floating point operation" +
                 std::string(kSumNote));
+}
+
+// The table's own menu, "Копировать" with its shortcut; Ctrl+C in the table copies the rows
+// selected after the summary and the header; the calculator's entry shows its shortcut apart.
+TEST_F(Win32Passes, TheTablesMenuAndCtrlCCopyTheSelectedRows) {
+  Compute("1", "2", "0.01", 0);
+  PressShortCut(*form->Edit1);
+  TForm2* passes = form->PassesForm();
+  ASSERT_NE(passes, nullptr);
+  HWND table = Hwnd(*passes->ListView1);
+  EXPECT_EQ(PopupItems(table, *passes, "win32-table-menu"),
+            (std::vector<std::string>{"Копировать\tCtrl+C"}));
+  EXPECT_EQ(PopupItems(Hwnd(*form->Edit4), *form, "win32-result-menu").back(),
+            "Ход вычисления…\tCtrl+Shift+H");
+  ListView_SetItemState(table, -1, 0, LVIS_SELECTED);
+  ListView_SetItemState(table, 1, LVIS_SELECTED, LVIS_SELECTED);
+  ListView_SetItemState(table, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_EQ(passes->ListView1->SelectedRows(), (std::vector<int>{1, 4}));
+  EXPECT_EQ(passes->ListView1->ItemIndex(), 4);
+  SetClipboardText("");
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  BYTE held[256];
+  std::copy(keys, keys + 256, held);
+  held[VK_CONTROL] = 0x80;
+  SetKeyboardState(held);
+  MSG down{table, WM_KEYDOWN, 'C', 1, 0, {}};
+  EXPECT_TRUE(PreTranslate(down));
+  SetKeyboardState(keys);
+  EXPECT_EQ(ClipboardText(), PassTableText(form->Passes.Snapshot(), ".", {1, 4}));
+  // Every cell whole in its column, the step and the terms left out if any.
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(table, WM_GETFONT, 0, 0));
+  for (int column = 0; column < 9; ++column) {
+    if (!passes->ListView1->ColumnShown(column)) {
+      EXPECT_TRUE(column == 1 || column == 2) << column;
+      continue;
+    }
+    for (int row = 0; row < passes->ListView1->RowCount(); ++row)
+      EXPECT_LE(TextExtent(passes->ListView1->RowStressed(row) ? BoldFont(font) : font,
+                           passes->ListView1->ShownCell(row, column))
+                    .cx,
+                ListView_GetColumnWidth(table, column))
+          << row << ", " << column;
+  }
+  EXPECT_TRUE(log.dialogs.empty());
 }
 
 // Opened after a computation: wholly on the screen's work area, and beside the calculator,

@@ -62,6 +62,25 @@ TEST_F(Win32Window, ControlsStandAtTheirLayoutPlaces) {
     const SIZE text = TextExtent(FormFont(*form), label->Caption());
     EXPECT_EQ(place.left, 104) << label->Name();
     EXPECT_GE(place.right - place.left, text.cx) << label->Name();
+    // Also as drawn, with whatever face stands in for a missing glyph.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SelectObject(dc, FormFont(*form));
+    RECT all{0, 0, 400, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const std::wstring caption = Widen(label->Caption());
+    DrawTextW(dc, caption.c_str(), -1, &all, DT_SINGLELINE | DT_NOPREFIX);
+    int ink = 0;
+    for (int x = 0; x < 400; ++x)
+      for (int y = 0; y < 40; ++y)
+        if (GetPixel(dc, x, y) != RGB(255, 255, 255)) ink = x + 1;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EXPECT_GE(place.right - place.left, ink) << label->Name() << ": its last letter cut";
   }
   // The items of a group: one column inside the frame, in order.
   const RECT frame = ClientPlace(Hwnd(*form->RadioGroup1));

@@ -1,6 +1,7 @@
 #include "widgets/TLabel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "widgets/win32/Win32.h"
 
@@ -9,22 +10,43 @@ namespace {
 // Set on a label that wraps its caption to the width it is given.
 constexpr const wchar_t* kWrapProperty = L"widgets.wrap";
 
-// How far the glyphs of `text` reach past its advance width at the end of its lines: a
-// TrueType face stands in for a bitmap one (under Wine), and a letter such as "н" may overhang
-// its advance by a pixel, which the static control then cuts.
-int Overhang(HFONT font, const std::wstring& text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  int reach = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i + 1 < text.size() && text[i + 1] != L'\n') continue;
-    if (text[i] == L'\n') continue;
-    ABC abc{};
-    if (GetCharABCWidthsW(dc, text[i], text[i], &abc)) reach = std::max(reach, -abc.abcC);
+// How far right the text's ink reaches as drawn, which may pass its measured width: where the
+// face lacks a glyph (Wine's bitmap "MS Sans Serif" has no Cyrillic outside a Russian locale)
+// the system draws another face's, wider than the width it measures, and the static control
+// then cuts the last letter ("Интеграл равен").
+int InkWidth(HFONT font, const std::wstring& text, SIZE measured) {
+  const int width = 2 * measured.cx + 32, height = measured.cy + 8;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  int ink = 0;
+  if (bitmap != nullptr) {
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    const UINT lines = text.find(L'\n') == std::wstring::npos ? DT_SINGLELINE : 0;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all, lines | DT_NOPREFIX);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int x = width - 1; x >= 0 && ink == 0; --x)
+      for (int y = 0; y < height; ++y)
+        if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+          ink = x + 1;
+          break;
+        }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
   }
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return reach;
+  DeleteDC(dc);
+  return ink;
 }
 
 HFONT FontOf(HWND label) {
@@ -69,7 +91,7 @@ void TLabel::SetCaption(std::string_view caption) {
   } else {
     const HFONT font = FontOf(label);
     const SIZE size = TextExtent(font, caption);
-    SetWindowPos(label, nullptr, 0, 0, size.cx + Overhang(font, text), size.cy,
+    SetWindowPos(label, nullptr, 0, 0, std::max<int>(size.cx, InkWidth(font, text, size)), size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   InvalidateRect(GetParent(label), &old, TRUE);
