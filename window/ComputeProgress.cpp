@@ -59,5 +59,10 @@ TWorkProgress TComputeProgress::Progress() {
   std::string text = Text(passesDone_ + 1, terms);
   // The run goes on until cancelled or refused past the last pass, but the user may stop it now.
   if (estimate_.PredictsUnreachable()) text += std::string("\n") + kUnreachable;
-  return {text, estimate_.Fraction(running), Widest(), kCancel};
+  TWorkProgress shown;
+  shown.text = std::move(text);
+  shown.fraction = estimate_.Fraction(running);
+  shown.widest = Widest();
+  shown.cancel = kCancel;
+  return shown;
 }

@@ -15,6 +15,14 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// The entry that opens the window of the passes, in the menus and in the progress dialog.
+constexpr const char* kPassesCaption = "Ход вычисления…";
+constexpr const char* kPassesShortCut = "Ctrl+Shift+H";
+
+}  // namespace
+
 TForm1::TForm1() {
   RegisterField("RadioGroup1", RadioGroup1);
   RegisterField("RadioGroup2", RadioGroup2);
@@ -34,7 +42,7 @@ TForm1::TForm1() {
   RegisterHandler("Button3Click", &TForm1::Button3Click);
   LoadLayout(kUnit1Layout);
   popupMenu1_ = std::make_unique<TPopupMenu>(*this);
-  popupMenu1_->Add("Ход вычисления…", "Ctrl+Shift+H",
+  popupMenu1_->Add(kPassesCaption, kPassesShortCut,
                    [this](TObject* sender) { MenuItem1Click(sender); });
   popupMenu1_->AttachTo(*Edit4);
   popupMenu1_->AttachToBackground();
@@ -81,7 +89,15 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
           progress.Watch(stop);
           result = LoggedRectangleIntegral(Passes, integrand, lower, upper, accuracy, &progress);
         },
-        [&progress] { return progress.Progress(); }, [this] { ShowPasses(); });
+        [this, &progress] {
+          // The window of the passes opens from the progress dialog too, and follows the run.
+          TWorkProgress shown = progress.Progress();
+          shown.commandCaption = kPassesCaption;
+          shown.commandShortCut = kPassesShortCut;
+          shown.command = [this] { MenuItem1Click(nullptr); };
+          return shown;
+        },
+        [this] { ShowPasses(); });
   } catch (const EAbort&) {
     Passes.Cancel();  // even when the sums ended as the user cancelled: Edit4 stays as it was
     ShowPasses();

@@ -287,6 +287,57 @@ QPalette PlotPalette() {
   return palette;
 }
 
+// During a long run the progress dialog opens the window of the passes, by its button or by
+// Ctrl+Shift+H; the window shows the run going on, can be read meanwhile, and shows how it
+// ended.
+TEST_F(PassesWindow, OpensFromTheProgressDialogAndFollowsTheRun) {
+  ASSERT_EQ(form->PassesForm(), nullptr);
+  bool buttonBesideCancel = false, opened = false;
+  std::string statusWhenOpened;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QProgressDialog* progress = VisibleProgress();
+    if (progress == nullptr) return;
+    watch.stop();
+    QPushButton* open = nullptr;
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : progress->findChildren<QPushButton*>())
+      (button->text() == "Ход вычисления…" ? open : cancel) = button;
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    buttonBesideCancel =
+        open->isVisible() && open->y() == cancel->y() && open->geometry().right() < cancel->x();
+    SaveScreenshot(progress, "progress-with-passes-button");
+    QTest::mouseClick(open, Qt::LeftButton);
+    TForm2* passes = form->PassesForm();
+    ASSERT_NE(passes, nullptr);
+    opened = passes->Visible();
+    statusWhenOpened = passes->Label1->Caption();
+    // Read meanwhile: a row picked with the mouse.
+    QTableWidget* view = QtWidget(*passes->ListView1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualItemRect(view->item(0, 0)).center());
+    EXPECT_EQ(passes->ChosenRow(), 0);
+    // The shortcut, in the dialog, brings the same window back.
+    passes->Close();
+    QTest::keyClick(progress, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->PassesForm(), passes);
+    EXPECT_TRUE(passes->Visible());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  watch.start(20);
+  Compute("0", "1000000", "1e-12", 1);
+  EXPECT_TRUE(buttonBesideCancel);
+  EXPECT_TRUE(opened);
+  EXPECT_NE(statusWhenOpened.find("идёт проход"), std::string::npos) << statusWhenOpened;
+  ASSERT_NE(form->PassesForm(), nullptr);
+  // Cancelled, or past the last pass just before.
+  const std::string status = form->PassesForm()->Label1->Caption();
+  EXPECT_TRUE(status.find("вычисление отменено") != std::string::npos ||
+              status.find("Заданная точность недостижима") != std::string::npos)
+      << status;
+}
+
 // The plots drawn by Qt into an image: inside a rectangle its fill, just above its top edge
 // the background, the left-out last subinterval empty.
 TEST(PassPlotsOnQt, RectanglesAndTheEmptyLastSubintervalInPixels) {

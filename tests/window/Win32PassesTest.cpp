@@ -153,6 +153,61 @@ TEST_F(Win32Passes, TheTablesMenuAndCtrlCCopyTheSelectedRows) {
   EXPECT_TRUE(log.dialogs.empty());
 }
 
+// During a long run the progress dialog's second button opens the window of the passes,
+// which shows the run going on; Ctrl+Shift+H in the dialog brings it back once closed.
+TEST_F(Win32Passes, OpensFromTheProgressDialogDuringARun) {
+  static TForm1* calculator;
+  static std::string statusWhenOpened, commandCaption;
+  static bool back;
+  calculator = form.get();
+  statusWhenOpened.clear(), commandCaption.clear();
+  back = false;
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    const auto progress = gui::VisibleProgress();
+    if (!progress) return;
+    KillTimer(nullptr, timer);
+    HWND dialog = GetParent(FindWindowExW(nullptr, nullptr, L"#32770", nullptr));
+    for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); window != nullptr;
+         window = FindWindowExW(nullptr, window, L"#32770", nullptr))
+      if (FindWindowExW(window, nullptr, PROGRESS_CLASSW, nullptr) != nullptr) dialog = window;
+    HWND cancel = FindWindowExW(dialog, nullptr, L"Button", nullptr);
+    HWND command = FindWindowExW(dialog, cancel, L"Button", nullptr);
+    commandCaption = WindowText(command);
+    SendMessageW(command, BM_CLICK, 0, 0);
+    TForm2* passes = calculator->PassesForm();
+    if (passes == nullptr) return;
+    statusWhenOpened = passes->Label1->Caption();
+    gui::SaveScreenshot(*calculator, "win32-progress-and-passes");
+    passes->Close();
+    // Ctrl+Shift+H in the dialog, through the run's own message loop; then, a moment later,
+    // the window is back, and the run is cancelled.
+    static BYTE keys[256];
+    GetKeyboardState(keys);
+    BYTE held[256];
+    std::copy(keys, keys + 256, held);
+    held[VK_CONTROL] = held[VK_SHIFT] = 0x80;
+    SetKeyboardState(held);
+    static HWND cancelButton;
+    cancelButton = cancel;
+    PostMessageW(cancel, WM_KEYDOWN, 'H', 1);
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR later, DWORD) {
+      KillTimer(nullptr, later);
+      SetKeyboardState(keys);
+      back = calculator->PassesForm()->Visible();
+      SendMessageW(cancelButton, BM_CLICK, 0, 0);
+    });
+  });
+  Compute("0", "1000000", "1e-12", 1);
+  EXPECT_EQ(commandCaption, "Ход вычисления…");
+  EXPECT_NE(statusWhenOpened.find("идёт проход"), std::string::npos) << statusWhenOpened;
+  EXPECT_TRUE(back) << "Ctrl+Shift+H in the dialog";
+  ASSERT_NE(form->PassesForm(), nullptr);
+  const std::string status = form->PassesForm()->Label1->Caption();
+  EXPECT_TRUE(status.find("вычисление отменено") != std::string::npos ||
+              status.find("Заданная точность недостижима") != std::string::npos)
+      << status;
+}
+
 // Opened after a computation: wholly on the screen's work area, and beside the calculator,
 // covering none of it, where the screen has room (at 96 dpi on 1280 × 1024); the whole screen
 // is saved for people to look at.

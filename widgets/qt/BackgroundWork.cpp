@@ -7,7 +7,11 @@
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -23,7 +27,8 @@ namespace {
 
 using namespace background;
 
-bool running = false;  // touched on the window's thread only
+bool running = false;                                    // touched on the window's thread only
+constexpr const char* kCommandName = "widgets.command";  // the command's button
 
 // The busy cursor while the work has no dialog yet.
 class TBusyCursor {
@@ -48,6 +53,70 @@ class TBusyCursor {
   bool set_ = false;
 };
 
+// The dialog's cancel button: the first push button it made.
+QPushButton* CancelButton(const QProgressDialog& dialog) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->objectName() != kCommandName) return button;
+  return nullptr;
+}
+
+// The command's button and the cancel button side by side, with the margins.
+int CommandRowWidth(const QProgressDialog& dialog) {
+  const auto* command = dialog.findChild<QPushButton*>(kCommandName);
+  const QPushButton* cancel = CancelButton(dialog);
+  if (command == nullptr || cancel == nullptr) return 0;
+  const int margin = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  return 3 * margin + command->sizeHint().width() + cancel->sizeHint().width();
+}
+
+// Keeps the command's button at the left of the cancel button's row, which the dialog places
+// itself whenever it lays out.
+class TCommandPlace : public QObject {
+ public:
+  TCommandPlace(QProgressDialog& dialog, QPushButton& button)
+      : QObject(&dialog), dialog_(dialog), button_(button) {
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*target*/, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+        event->type() == QEvent::LayoutRequest)
+      Place();
+    return false;
+  }
+
+ private:
+  void Place() {
+    const QPushButton* cancel = CancelButton(dialog_);
+    if (cancel == nullptr) return;
+    const int margin = dialog_.style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    button_.setGeometry(margin, cancel->y(), button_.sizeHint().width(), cancel->height());
+  }
+
+  QProgressDialog& dialog_;
+  QPushButton& button_;
+};
+
+// The work's second command, as a button and its shortcut; nullptr where it has none.
+QPushButton* AddCommand(QProgressDialog& dialog, const TWorkProgress& shown) {
+  if (!shown.command) return nullptr;
+  auto* button = new QPushButton(ToQString(shown.commandCaption), &dialog);
+  button->setObjectName(kCommandName);
+  button->setAutoDefault(false);
+  const std::function<void()> command = shown.command;
+  QObject::connect(button, &QPushButton::clicked, button, [command] { CallUpdate(command); });
+  if (!shown.commandShortCut.empty()) {
+    auto* shortcut = new QShortcut(
+        QKeySequence(ToQString(shown.commandShortCut), QKeySequence::PortableText), &dialog);
+    QObject::connect(shortcut, &QShortcut::activated, button, [command] { CallUpdate(command); });
+    button->setToolTip(ToQString(shown.commandShortCut));
+  }
+  new TCommandPlace(dialog, *button);
+  button->show();
+  return button;
+}
+
 std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::atomic<bool>& stop) {
   // Owned by the active window, so the window manager keeps it in front of it.
   QWidget* owner = QApplication::activeWindow();
@@ -70,10 +139,13 @@ std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::ato
                        colours.color(group, QPalette::WindowText));
     bar->setPalette(colours);
   }
+  QPushButton* command = AddCommand(*dialog, shown);
   if (!shown.widest.empty()) {
     // Sized once for the widest text, so that it neither grows nor drifts off the centre.
     dialog->setLabelText(ToQString(shown.widest));
-    dialog->setFixedSize(dialog->sizeHint());
+    QSize size = dialog->sizeHint();
+    if (command != nullptr) size.setWidth(std::max(size.width(), CommandRowWidth(*dialog)));
+    dialog->setFixedSize(size);
     dialog->setLabelText(ToQString(shown.text));
   }
   if (owner != nullptr) CentreDialog(dialog.get(), owner, owner->frameGeometry());

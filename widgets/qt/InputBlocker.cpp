@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "widgets/qt/QtHandles.h"
+
 namespace {
 
 bool IsInput(QEvent::Type type) {
@@ -57,6 +59,8 @@ bool TInputBlocker::eventFilter(QObject* target, QEvent* event) {
   if (!target->isWidgetType() || !(close || IsInput(event->type()))) return false;
   auto* widget = static_cast<QWidget*>(target);
   if (dialog_ != nullptr && widget->window() == dialog_) return false;
+  // A window that belongs to another shows the work's state: it may be read meanwhile.
+  if (widget->window()->property(kOwnerProperty).isValid()) return false;
   if (close) {
     if (!widget->isWindow() || onClose_(*widget)) return false;
     event->ignore();

@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// While it lives, input to every window but the dialog is dropped, as under a modal dialog but
+// While it lives, input to every window but the dialog (and the windows that belong to another,
+// which show state) is dropped, as under a modal dialog but
 // without greying the windows out, and a press or a key on another window brings the dialog
 // to the front, out of the task bar if it was minimised. Qt's own modality is not used: a
 // click on a blocked window would then not bring back a minimised dialog, and the window

@@ -16,6 +16,10 @@
 #include "widgets/TListView.h"
 #include "widgets/TRadioGroup.h"
 
+// On a window that belongs to another (TForm(owner)): that window's widget. Such a window shows
+// state and takes input while a background work goes on.
+inline constexpr const char* kOwnerProperty = "widgets.owner";
+
 // A QWidget travels through the toolkit-free headers as an opaque handle.
 inline TNativeHandle* ToHandle(QWidget* widget) {
   return reinterpret_cast<TNativeHandle*>(widget);

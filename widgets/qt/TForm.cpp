@@ -17,13 +17,6 @@
 #include "widgets/qt/QtHandles.h"
 #include "widgets/qt/QtText.h"
 
-namespace {
-
-// On a window that belongs to another: that window's widget.
-constexpr const char* kOwner = "widgets.owner";
-
-}  // namespace
-
 class TForm::TNativeForm : public QWidget {
  public:
   explicit TNativeForm(TForm& form) : form_(form) {}
@@ -34,7 +27,8 @@ class TForm::TNativeForm : public QWidget {
     if (!event->isAccepted()) return;
     // The windows that belong to this one go with it.
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != this && widget->property(kOwner).value<QObject*>() == this) widget->close();
+      if (widget != this && widget->property(kOwnerProperty).value<QObject*>() == this)
+        widget->close();
     CallEvent([this](TObject*) { Run(form_.OnClosed); }, &form_);
   }
 
@@ -83,7 +77,7 @@ TForm::TForm() : native_(std::make_unique<TNativeForm>(*this)) {}
 
 // No parent widget: a window with one is kept in front of it by the window manager.
 TForm::TForm(TForm& owner) : TForm() {
-  native_->setProperty(kOwner, QVariant::fromValue<QObject*>(owner.native_.get()));
+  native_->setProperty(kOwnerProperty, QVariant::fromValue<QObject*>(owner.native_.get()));
   native_->setAttribute(Qt::WA_QuitOnClose, false);  // see RunInBackground
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/BackgroundWork.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@ namespace {
 using namespace background;
 constexpr int kTextId = 100;
 constexpr int kBarId = 101;
+constexpr int kCommandId = 102;
 
 bool running = false;                      // touched on the window's thread only
 std::atomic<bool>* runningStop = nullptr;  // the running work's stop request
@@ -23,8 +25,10 @@ int Scaled(int pixels, UINT dpi) {
 }
 
 struct TProgressState {
-  std::atomic<bool>* stop;
+  std::atomic<bool>* stop = nullptr;
   HFONT font = nullptr;
+  std::string commandShortCut;
+  std::function<void()> command;  // the dialog's second button, if any
 };
 
 INT_PTR CALLBACK ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -35,6 +39,10 @@ INT_PTR CALLBACK ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPA
       return TRUE;
     case WM_COMMAND:
       // The cancel button, Esc and the close box all arrive as IDCANCEL.
+      if (LOWORD(wParam) == kCommandId && state != nullptr && state->command) {
+        CallUpdate(state->command);
+        return TRUE;
+      }
       if (LOWORD(wParam) == IDCANCEL && state != nullptr) {
         // The work ends within moments and the dialog with it; until then it says it heard.
         *state->stop = true;
@@ -49,7 +57,7 @@ INT_PTR CALLBACK ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPA
 
 // A modeless dialog of one width, centred on its owner: the text (two lines' room), the bar
 // and the cancel button, as Windows' own progress dialogs have them.
-HWND MakeDialog(HWND owner, TProgressState& state, const std::string& cancelCaption) {
+HWND MakeDialog(HWND owner, TProgressState& state, const TWorkProgress& shown) {
   std::vector<DWORD> buffer(8, 0);
   auto* header = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
   header->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -76,9 +84,18 @@ HWND MakeDialog(HWND owner, TProgressState& state, const std::string& cancelCapt
   HWND bar =
       child(PROGRESS_CLASSW, L"", 0, kBarId, margin, 2 * margin + 2 * line, width, barHeight);
   SendMessageW(bar, PBM_SETRANGE32, 0, kSteps);
-  const std::wstring cancel = Widen(cancelCaption);
+  const std::wstring cancel = Widen(shown.cancel);
   child(L"BUTTON", cancel.c_str(), BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL,
         margin + width - button.cx, 3 * margin + 2 * line + barHeight, button.cx, button.cy);
+  // The work's second command left of it, as wide as its caption.
+  if (shown.command) {
+    state.command = shown.command;
+    state.commandShortCut = shown.commandShortCut;
+    const std::wstring caption = Widen(shown.commandCaption);
+    const int captionWidth = TextExtent(state.font, shown.commandCaption).cx + Scaled(16, dpi);
+    child(L"BUTTON", caption.c_str(), BS_PUSHBUTTON | WS_TABSTOP, kCommandId, margin,
+          3 * margin + 2 * line + barHeight, std::max<int>(button.cx, captionWidth), button.cy);
+  }
 
   RECT outer{0, 0, width + 2 * margin, 4 * margin + 2 * line + barHeight + button.cy};
   AdjustWindowRectExForDpi(&outer, header->style, FALSE, 0, dpi);
@@ -114,7 +131,8 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
     HWND owner = DialogOwner();
     const bool ownerEnabled = owner != nullptr && !EnableWindow(owner, FALSE);
     HCURSOR cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    TProgressState state{&worker.StopFlag()};
+    TProgressState state;
+    state.stop = &worker.StopFlag();
     HWND dialog = nullptr;
     TProgressSchedule schedule;
     bool quit = false;
@@ -131,6 +149,13 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
           worker.Stop();
           continue;
         }
+        // The second command's shortcut, pressed in the dialog.
+        if (dialog != nullptr && state.command && !state.commandShortCut.empty() &&
+            (message.hwnd == dialog || IsChild(dialog, message.hwnd)) &&
+            IsShortCut(state.commandShortCut, message)) {
+          CallUpdate(state.command);
+          continue;
+        }
         if (dialog != nullptr && IsDialogMessageW(dialog, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -140,7 +165,7 @@ void RunInBackground(const std::function<void(const std::atomic<bool>& stop)>& w
       if (!schedule.ProgressDue(now, worker.Stopped())) continue;
       const TWorkProgress shown = progress();
       if (dialog == nullptr) {
-        dialog = MakeDialog(owner, state, shown.cancel);
+        dialog = MakeDialog(owner, state, shown);
         ShowWindow(dialog, SW_SHOW);
         SetCursor(cursor);  // the cancel button wants an ordinary pointer
       }

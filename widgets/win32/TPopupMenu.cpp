@@ -179,6 +179,13 @@ void TPopupMenu::AttachToBackground() {
   impl_->background = true;
 }
 
+bool IsShortCut(std::string_view shortCut, const MSG& message) {
+  const TShortCut key = ParseShortCut(shortCut);
+  return message.message == WM_KEYDOWN && key.key != 0 && key.key == message.wParam &&
+         key.ctrl == (GetKeyState(VK_CONTROL) < 0) && key.shift == (GetKeyState(VK_SHIFT) < 0) &&
+         key.alt == (GetKeyState(VK_MENU) < 0);
+}
+
 bool RunShortcut(HWND window, const MSG& message) {
   const auto found = TMenuState::Windows().find(window);
   if (found == TMenuState::Windows().end()) return false;

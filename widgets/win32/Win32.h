@@ -108,6 +108,8 @@ LRESULT ListViewNotice(TListView& view, const NMHDR& notice);
 
 // ---- TPopupMenu.cpp
 
+// Whether `message` is the key `shortCut` names ("Ctrl+Shift+H"), with just its modifiers held.
+bool IsShortCut(std::string_view shortCut, const MSG& message);
 // A command of the form's popup menus for this key, run if there is one; true then.
 bool RunShortcut(HWND window, const MSG& message);
 // Shows the popup menu attached to `window`'s background, if there is one; true then.
