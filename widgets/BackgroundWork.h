@@ -13,6 +13,7 @@ struct TWorkProgress {
   // that it neither grows nor drifts as the counts gain digits. Empty: sized to `text`.
   std::string widest;
   std::string cancel;  // the caption of the dialog's button that stops the work
+  std::string barName;  // what screen readers call the progress bar
   // A second button of the dialog, with its shortcut ("Ctrl+Shift+H"), for a command that may
   // run while the work goes on (showing its state); none where `command` is empty. Taken from
   // the first progress, as the dialog is made.

@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kNoBreakSpace = "\u00A0";  // keeps a count on one line
 constexpr const char* kUnreachable = "Заданная точность, по-видимому, недостижима";
 constexpr const char* kCancel = "Отмена";
+constexpr const char* kBarName = "Ход вычисления";
 
 std::string Text(int pass, std::int64_t terms) {
   // "1 слагаемое", "21 слагаемое", but "11 слагаемых", "2 слагаемых".
@@ -64,5 +65,6 @@ TWorkProgress TComputeProgress::Progress() {
   shown.fraction = estimate_.Fraction(running);
   shown.widest = Widest();
   shown.cancel = kCancel;
+  shown.barName = kBarName;
   return shown;
 }

@@ -6,6 +6,7 @@
 #include "integration/PassLog.h"
 #include "runtime/FormatFixed.h"
 #include "runtime/StrToFloat.h"
+#include "widgets/Accessibility.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
@@ -41,6 +42,7 @@ TForm1::TForm1() {
   RegisterHandler("Button2Click", &TForm1::Button2Click);
   RegisterHandler("Button3Click", &TForm1::Button3Click);
   LoadLayout(kUnit1Layout);
+  SetDialogIconName(TDialogIcon::Error, "Ошибка");
   popupMenu1_ = std::make_unique<TPopupMenu>(*this);
   popupMenu1_->Add(kPassesCaption, kPassesShortCut,
                    [this](TObject* sender) { MenuItem1Click(sender); });
@@ -107,7 +109,10 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
     throw;
   }
   ShowPasses();
-  Edit4->SetText(FormatFixed(result, 10, 6, separator));
+  const std::string shown = FormatFixed(result, 10, 6, separator);
+  Edit4->SetText(shown);
+  // The focus stays on the button: screen readers are told the result.
+  Announce(*Edit4, Label4->Caption() + " " + shown);
 }
 
 void TForm1::Button2Click(TObject* /*Sender*/) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 
 #include "runtime/Exceptions.h"
 #include "support/GuiTest.h"
+#include "widgets/Accessibility.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
 #include "widgets/TButton.h"
@@ -49,6 +51,7 @@ TEST(Dialogs, RealBoxesCarryTitleTextIconAndOneOkButton) {
       {[&] { TApplication::ShowException(longWord); }, QMessageBox::Critical, longWord},
       {[&] { TApplication::ShowException(huge); }, QMessageBox::Critical, huge},
   };
+  SetDialogIconName(TDialogIcon::Error, "Ошибка");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text.substr(0, 40));
     bool seen = false;
@@ -59,6 +62,11 @@ TEST(Dialogs, RealBoxesCarryTitleTextIconAndOneOkButton) {
       EXPECT_EQ(box->windowTitle().toStdString(), TApplication::Title());
       EXPECT_TRUE(box->text().toStdString() == row.text);
       EXPECT_EQ(box->icon(), row.icon);
+      if (row.icon == QMessageBox::Critical) {
+        auto* icon = box->findChild<QLabel*>("qt_msgboxex_icon_label");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->accessibleName().toStdString(), "Ошибка") << "the icon's name";
+      }
       ASSERT_EQ(box->buttons().size(), 1);
       EXPECT_EQ(box->buttons()[0]->text(), "OK");
       EXPECT_TRUE(box->buttons()[0]->icon().isNull());

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -307,6 +308,8 @@ TEST_F(PassesWindow, OpensFromTheProgressDialogAndFollowsTheRun) {
     ASSERT_NE(cancel, nullptr);
     buttonBesideCancel =
         open->isVisible() && open->y() == cancel->y() && open->geometry().right() < cancel->x();
+    EXPECT_EQ(progress->findChild<QProgressBar*>()->accessibleName().toStdString(),
+              "Ход вычисления");
     SaveScreenshot(progress, "progress-with-passes-button");
     QTest::mouseClick(open, Qt::LeftButton);
     TForm2* passes = form->PassesForm();

@@ -29,6 +29,7 @@
 #include "widgets/qt/QtFormatSettings.h"
 #include "widgets/qt/QtHandles.h"
 #include "window/Unit1.h"
+#include "window/Unit2.h"
 
 namespace {
 
@@ -174,6 +175,29 @@ TEST_F(MainWindow, ScreenReadersHearTheVisibleTexts) {
       {QtWidget(*form->Button3), "Выход"},
   };
   for (const auto& [widget, name] : rows) EXPECT_EQ(AccessibleName(widget), name) << name;
+}
+
+// Screen readers hear the result while the focus stays on "Вычислить" (Qt 6.4 has no
+// announcement: the field's value and description change, the name stays its label's), and
+// both windows are frames.
+TEST_F(MainWindow, ScreenReadersHearTheResultAndKnowTheWindows) {
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(QtWidget(*form))->role(), QAccessible::Window);
+  form->MenuItem1Click(nullptr);
+  ASSERT_NE(form->PassesForm(), nullptr);
+  QAccessibleInterface* passes = QAccessible::queryAccessibleInterface(QtWidget(*form->PassesForm()));
+  EXPECT_EQ(passes->role(), QAccessible::Window);
+  EXPECT_EQ(passes->text(QAccessible::Name).toStdString(), "Ход вычисления");
+  form->PassesForm()->Close();
+
+  SetDecimalSeparator(".");
+  ASSERT_EQ(FillInAndCompute(*form, {"1", "2", "0.01", 0, 0}, log), "1.490250");
+  // Qt passes the events on only to a listening screen reader, which the offscreen platform
+  // has none of: what it would read is the field's new description.
+  EXPECT_EQ(QtWidget(*form->Edit4)->accessibleDescription().toStdString(),
+            "Интеграл равен 1.490250");
+  EXPECT_EQ(AccessibleName(QtWidget(*form->Edit4)), "Интеграл равен");
+  ReadFormatSettings();
+
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // and the plots drawn by GDI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,25 @@ TEST_F(Win32Passes, OpensFromTheProgressDialogDuringARun) {
   EXPECT_TRUE(status.find("вычисление отменено") != std::string::npos ||
               status.find("Заданная точность недостижима") != std::string::npos)
       << status;
+}
+
+// After "Вычислить" the result field tells screen readers of its change as a live region, the
+// focus staying on the button.
+TEST_F(Win32Passes, TheResultIsAnnounced) {
+  static std::vector<HWND> changed;
+  changed.clear();
+  HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+      [](HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+        changed.push_back(window);
+      },
+      0, 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  Compute("1", "2", "0.01", 0);
+  gui::Wait(50);
+  UnhookWinEvent(hook);
+  EXPECT_EQ(form->Edit4->Text(), "1.490250");
+  EXPECT_NE(std::find(changed.begin(), changed.end(), Hwnd(*form->Edit4)), changed.end());
 }
 
 // Opened after a computation: wholly on the screen's work area, and beside the calculator,

@@ -133,6 +133,7 @@ std::unique_ptr<QProgressDialog> MakeDialog(const TWorkProgress& shown, std::ato
   // The percentage crosses the bar's filled and unfilled parts: in the window's text colour
   // over both, it stays readable where the style would draw it light on light.
   if (auto* bar = dialog->findChild<QProgressBar*>()) {
+    bar->setAccessibleName(ToQString(shown.barName));
     QPalette colours = bar->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
       colours.setColor(group, QPalette::HighlightedText,

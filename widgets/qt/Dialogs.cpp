@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/Accessibility.h"
 #include "widgets/Backend.h"
 #include "widgets/Placement.h"
 #include "widgets/qt/DialogPlace.h"
@@ -53,6 +54,9 @@ class TMessageBox : public QMessageBox {
     ok->setIcon(QIcon());
     ReplaceLabel();
     WidenForCaption();
+    // The icon has a name for screen readers, as the window gives it.
+    if (auto* icon = findChild<QLabel*>("qt_msgboxex_icon_label"))
+      icon->setAccessibleName(ToQString(DialogIconName(dialog.icon)));
     // The size Qt gives the box when it shows, given now: a window manager that sees a fixed
     // size from the start offers no maximise button.
     layout()->activate();

@@ -1,5 +1,7 @@
 #include "widgets/TForm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -17,9 +19,27 @@
 #include "widgets/qt/QtHandles.h"
 #include "widgets/qt/QtText.h"
 
+namespace {
+
+// Marks a form's own widget, which screen readers are told is a window (a frame), not a
+// plain container.
+constexpr const char* kFormProperty = "widgets.form";
+
+QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
+  if (object == nullptr || !object->isWidgetType() || !object->property(kFormProperty).isValid())
+    return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+}  // namespace
+
 class TForm::TNativeForm : public QWidget {
  public:
-  explicit TNativeForm(TForm& form) : form_(form) {}
+  explicit TNativeForm(TForm& form) : form_(form) {
+    static const bool installed = (QAccessible::installFactory(FormAccessible), true);
+    (void)installed;
+    setProperty(kFormProperty, true);
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override {

@@ -1,5 +1,6 @@
 // The layer's newer calls, in their plainest form until the page implements them: the fullest
-// text of every cell, one chosen row, a label as the page lays it out.
+// text of every cell, one chosen row, a label as the page lays it out, no announcement.
+#include "widgets/Accessibility.h"
 #include "widgets/TLabel.h"
 #include "widgets/TListView.h"
 
@@ -38,3 +39,6 @@ void TLabel::SetWordWrap(bool /*wrap*/) {}
 int TLabel::HeightForWidth(int /*width*/) const {
   return 0;
 }
+
+// The page will say it through an ARIA live region.
+void Announce(TControl& /*control*/, std::string_view /*text*/) {}

@@ -84,6 +84,7 @@ HWND MakeDialog(HWND owner, TProgressState& state, const TWorkProgress& shown) {
   HWND bar =
       child(PROGRESS_CLASSW, L"", 0, kBarId, margin, 2 * margin + 2 * line, width, barHeight);
   SendMessageW(bar, PBM_SETRANGE32, 0, kSteps);
+  SetAccessibleName(bar, shown.barName);
   const std::wstring cancel = Widen(shown.cancel);
   child(L"BUTTON", cancel.c_str(), BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL,
         margin + width - button.cx, 3 * margin + 2 * line + barHeight, button.cx, button.cy);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "widgets/Accessibility.h"
 #include "widgets/Backend.h"
 #include "widgets/Clipboard.h"
 #include "widgets/win32/Win32.h"
@@ -245,6 +246,7 @@ INT_PTR CALLBACK MessageProcedure(HWND window, UINT message, WPARAM wParam, LPAR
           state.icon =
               static_cast<HICON>(LoadImageW(nullptr, IDI_ERROR, IMAGE_ICON, side, side, LR_SHARED));
           SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(state.icon), 0);
+          SetAccessibleName(icon, DialogIconName(state.dialog.icon));
         }
         Arrange(window, state);
         SetFocus(ok);

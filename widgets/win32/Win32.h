@@ -101,6 +101,11 @@ inline TRect ToRect(const RECT& rect) {
 // A place for a window of `size` centred on `area`, moved onto it where it would not fit.
 TRect CentredOnto(SIZE size, const RECT& area);
 
+// ---- Accessibility.cpp
+
+// What screen readers call `window`, where its own text does not say it (a bar, an icon).
+void SetAccessibleName(HWND window, std::string_view name);
+
 // ---- TListView.cpp
 
 // What a list view's notice to its form asks for (WM_NOTIFY's result).
