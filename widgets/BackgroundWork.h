@@ -12,7 +12,7 @@ struct TWorkProgress {
   // The widest text the work may show, lines included: the dialog takes its size once, so
   // that it neither grows nor drifts as the counts gain digits. Empty: sized to `text`.
   std::string widest;
-  std::string cancel;  // the caption of the dialog's button that stops the work
+  std::string cancel;   // the caption of the dialog's button that stops the work
   std::string barName;  // what screen readers call the progress bar
   // A second button of the dialog, with its shortcut ("Ctrl+Shift+H"), for a command that may
   // run while the work goes on (showing its state); none where `command` is empty. Taken from

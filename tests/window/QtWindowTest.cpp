@@ -184,7 +184,8 @@ TEST_F(MainWindow, ScreenReadersHearTheResultAndKnowTheWindows) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(QtWidget(*form))->role(), QAccessible::Window);
   form->MenuItem1Click(nullptr);
   ASSERT_NE(form->PassesForm(), nullptr);
-  QAccessibleInterface* passes = QAccessible::queryAccessibleInterface(QtWidget(*form->PassesForm()));
+  QAccessibleInterface* passes =
+      QAccessible::queryAccessibleInterface(QtWidget(*form->PassesForm()));
   EXPECT_EQ(passes->role(), QAccessible::Window);
   EXPECT_EQ(passes->text(QAccessible::Name).toStdString(), "Ход вычисления");
   form->PassesForm()->Close();
@@ -197,7 +198,6 @@ TEST_F(MainWindow, ScreenReadersHearTheResultAndKnowTheWindows) {
             "Интеграл равен 1.490250");
   EXPECT_EQ(AccessibleName(QtWidget(*form->Edit4)), "Интеграл равен");
   ReadFormatSettings();
-
 }
 
 namespace {

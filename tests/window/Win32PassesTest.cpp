@@ -118,9 +118,11 @@ TEST_F(Win32Passes, TheTablesMenuAndCtrlCCopyTheSelectedRows) {
   ASSERT_NE(passes, nullptr);
   HWND table = Hwnd(*passes->ListView1);
   EXPECT_EQ(PopupItems(table, *passes, "win32-table-menu"),
-            (std::vector<std::string>{"Копировать\tCtrl+C"}));
+            (std::vector<std::string>{"Копировать \tCtrl+C"}));
   EXPECT_EQ(PopupItems(Hwnd(*form->Edit4), *form, "win32-result-menu").back(),
-            "Ход вычисления…\tCtrl+Shift+H");
+            "Ход вычисления… \tCtrl+Shift+H");
+  EXPECT_EQ(PopupItems(Hwnd(*form), *form, "win32-background-menu"),
+            (std::vector<std::string>{"Ход вычисления… \tCtrl+Shift+H"}));
   ListView_SetItemState(table, -1, 0, LVIS_SELECTED);
   ListView_SetItemState(table, 1, LVIS_SELECTED, LVIS_SELECTED);
   ListView_SetItemState(table, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -207,6 +209,32 @@ TEST_F(Win32Passes, OpensFromTheProgressDialogDuringARun) {
   EXPECT_TRUE(status.find("вычисление отменено") != std::string::npos ||
               status.find("Заданная точность недостижима") != std::string::npos)
       << status;
+}
+
+// Resized, the window is painted whole again: "Копировать" shows its caption, and the plots
+// leave no pieces of their old picture (saved for people to look at).
+TEST_F(Win32Passes, ResizedItRepaintsWhole) {
+  Compute("0", "1", "0.001", 1);
+  PressShortCut(*form->Edit1);
+  TForm2* passes = form->PassesForm();
+  ASSERT_NE(passes, nullptr);
+  HWND window = Hwnd(*passes);
+  RECT start;
+  GetWindowRect(window, &start);
+  for (const int grow : {120, -60, 200}) {
+    SetWindowPos(window, nullptr, 0, 0, start.right - start.left + grow,
+                 start.bottom - start.top - grow / 2, SWP_NOMOVE | SWP_NOZORDER);
+    gui::Wait(40);
+  }
+  RECT button;
+  GetWindowRect(Hwnd(*passes->Button1), &button);
+  HDC screen = GetDC(nullptr);
+  int ink = 0;
+  for (int x = button.left + 4; x < button.right - 4; ++x)
+    ink += GetPixel(screen, x, (button.top + button.bottom) / 2) != GetSysColor(COLOR_BTNFACE);
+  ReleaseDC(nullptr, screen);
+  EXPECT_GT(ink, 10) << "\"Копировать\" not painted";
+  gui::SaveScreenshot(*passes, "win32-passes-resized");
 }
 
 // After "Вычислить" the result field tells screen readers of its change as a live region, the

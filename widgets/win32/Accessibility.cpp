@@ -46,8 +46,8 @@ void Announce(TControl& control, std::string_view /*text*/) {
     VariantInit(&polite);
     polite.vt = VT_I4;
     polite.lVal = kPolite;
-    store->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                       kLiveSettingProperty, polite);
+    store->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty,
+                       polite);
   }
   NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, window, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -150,7 +150,12 @@ class TForm::TNativeForm {
         return true;
       }
       case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) form_.ApplyAnchors({LOWORD(lParam), HIWORD(lParam)});
+        if (wParam != SIZE_MINIMIZED) {
+          form_.ApplyAnchors({LOWORD(lParam), HIWORD(lParam)});
+          // The controls moved: the background where they stood and each of them, in that
+          // order, so that no control is painted over by the background after it.
+          RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
         return false;
       case WM_NOTIFY: {
         const auto& notice = *reinterpret_cast<const NMHDR*>(lParam);

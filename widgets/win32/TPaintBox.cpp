@@ -7,7 +7,10 @@
 class TPaintBox::TPaintWidget {
  public:
   static HWND Create(TPaintBox& box, TForm& parent) {
-    static const bool registered = RegisterWindowClass(kClass, Procedure);
+    // Drawn whole again at any new size: the picture depends on it, and only the newly
+    // uncovered strip would be otherwise, leaving the old picture's pieces beside it.
+    static const bool registered =
+        RegisterWindowClass(kClass, Procedure, nullptr, nullptr, CS_HREDRAW | CS_VREDRAW);
     (void)registered;
     HWND window = CreateChild(parent, kClass, 0);
     SetPropW(window, kPaintBoxProperty, &box);

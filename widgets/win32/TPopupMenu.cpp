@@ -166,7 +166,9 @@ TPopupMenu::~TPopupMenu() {
 
 void TPopupMenu::Add(std::string_view caption, std::string_view shortCut, TNotifyEvent onClick) {
   std::wstring text = Widen(caption);
-  if (!shortCut.empty()) text += L'\t' + Widen(shortCut);
+  // A space before the tab keeps a gap before the shortcut where the menu's face measures the
+  // caption narrower than it draws it (a stand-in face for "…" or Cyrillic under Wine).
+  if (!shortCut.empty()) text += L" \t" + Widen(shortCut);
   impl_->items.push_back({std::move(text), ParseShortCut(shortCut), std::move(onClick)});
 }
 

@@ -198,9 +198,11 @@ std::string ProgramPath() {
   }
 }
 
-bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background, HICON icon) {
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background, HICON icon,
+                         UINT style) {
   WNDCLASSEXW info{};
   info.cbSize = sizeof info;
+  info.style = style;
   info.lpfnWndProc = procedure;
   info.hInstance = GetModuleHandleW(nullptr);
   info.hCursor = LoadCursorW(nullptr, IDC_ARROW);

@@ -56,9 +56,9 @@ std::string WindowText(HWND window);
 void SetWindowText(HWND window, std::string_view text);
 
 // Registers a window class of the program with the arrow cursor, `procedure`, and where given
-// a background and an icon; true once it is registered. Call it once per class.
+// a background, an icon and class styles; true once it is registered. Call it once per class.
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr,
-                         HICON icon = nullptr);
+                         HICON icon = nullptr, UINT style = 0);
 
 // A child control of `form`'s window with the form's font; `GWLP_USERDATA` points back to
 // `control` (nullptr for a radio group's items).
