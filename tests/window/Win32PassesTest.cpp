@@ -14,6 +14,8 @@
 #include "widgets/FormatSettings.h"
 #include "widgets/win32/GdiCanvas.h"
 #include "widgets/win32/Win32.h"
+// after windows.h
+#include <oleacc.h>
 #include "window/PassPlots.h"
 #include "window/PassTable.h"
 #include "window/Unit1.h"
@@ -61,6 +63,24 @@ class Win32Passes : public testing::Test {
   DialogLog log;
   std::unique_ptr<TForm1> form;
 };
+
+// What screen readers call `window`, as the system's accessibility layer reports it.
+std::string AccessibleName(HWND window) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&object))))
+    return "(no accessible object)";
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string text;
+  if (SUCCEEDED(object->get_accName(self, &name)) && name != nullptr) text = Narrow(name);
+  SysFreeString(name);
+  object->Release();
+  return text;
+}
 
 // The items of the next popup menu to open on `control` (from the keyboard's context-menu
 // key), read while it is open, the screen saved as `screenshot`, and then closed unchosen.
@@ -160,7 +180,7 @@ TEST_F(Win32Passes, TheTablesMenuAndCtrlCCopyTheSelectedRows) {
 // which shows the run going on; Ctrl+Shift+H in the dialog brings it back once closed.
 TEST_F(Win32Passes, OpensFromTheProgressDialogDuringARun) {
   static TForm1* calculator;
-  static std::string statusWhenOpened, commandCaption;
+  static std::string statusWhenOpened, commandCaption, barName;
   static bool back;
   calculator = form.get();
   statusWhenOpened.clear(), commandCaption.clear();
@@ -176,6 +196,7 @@ TEST_F(Win32Passes, OpensFromTheProgressDialogDuringARun) {
     HWND cancel = FindWindowExW(dialog, nullptr, L"Button", nullptr);
     HWND command = FindWindowExW(dialog, cancel, L"Button", nullptr);
     commandCaption = WindowText(command);
+    barName = AccessibleName(FindWindowExW(dialog, nullptr, PROGRESS_CLASSW, nullptr));
     SendMessageW(command, BM_CLICK, 0, 0);
     TForm2* passes = calculator->PassesForm();
     if (passes == nullptr) return;
@@ -202,6 +223,7 @@ TEST_F(Win32Passes, OpensFromTheProgressDialogDuringARun) {
   });
   Compute("0", "1000000", "1e-12", 1);
   EXPECT_EQ(commandCaption, "Ход вычисления…");
+  EXPECT_EQ(barName, "Ход вычисления") << "the progress bar's name";
   EXPECT_NE(statusWhenOpened.find("идёт проход"), std::string::npos) << statusWhenOpened;
   EXPECT_TRUE(back) << "Ctrl+Shift+H in the dialog";
   ASSERT_NE(form->PassesForm(), nullptr);

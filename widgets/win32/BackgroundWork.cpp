@@ -84,6 +84,9 @@ HWND MakeDialog(HWND owner, TProgressState& state, const TWorkProgress& shown) {
   HWND bar =
       child(PROGRESS_CLASSW, L"", 0, kBarId, margin, 2 * margin + 2 * line, width, barHeight);
   SendMessageW(bar, PBM_SETRANGE32, 0, kSteps);
+  // Its window text, which it does not draw, is its name where the system's property store is
+  // not read (Wine); the store's name is the one Windows' screen readers take.
+  SetWindowText(bar, shown.barName);
   SetAccessibleName(bar, shown.barName);
   const std::wstring cancel = Widen(shown.cancel);
   child(L"BUTTON", cancel.c_str(), BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL,
