@@ -112,10 +112,16 @@ std::string ShortLabel(double value, std::string_view separator) {
 void DrawRectangles(TCanvas& canvas, const TPassRecord& record, int row,
                     std::string_view separator) {
   const bool haveRow = row >= 0 && row < static_cast<int>(record.rows.size());
-  const std::string title = record.f == nullptr ? std::string("Вычислений ещё не было")
-                            : haveRow
-                                ? IntegrandName(record.f) + ", проход " + std::to_string(row + 1)
+  std::string title = record.f == nullptr ? std::string("Вычислений ещё не было")
+                      : haveRow ? IntegrandName(record.f) + ", проход " + std::to_string(row + 1)
                                 : IntegrandName(record.f);
+  // The pass's count and width where the title has room: a narrow table leaves them out.
+  if (haveRow) {
+    const std::string detail = ": n = " + std::to_string(record.rows[row].terms) +
+                               ", h = " + CompactNumber(record.rows[row].step, 4, separator);
+    if (canvas.TextWidth(title + detail) + 2 * kGap * canvas.PixelsPerInch() / 96 <= canvas.Width())
+      title += detail;
+  }
   const double a = std::min(record.lower, record.upper);
   const double b = std::max(record.lower, record.upper);
   const TFrame frame = Prepare(canvas, title, "-0,0000", "f(x)", "x");

@@ -14,23 +14,11 @@ constexpr const char* kShortMark = "рез.";
 // The significant digits of a number's shorter forms, for ever narrower tables.
 constexpr int kCompactDigits[] = {6, 4, 3, 2};
 
-// `value` to at most `digits` significant digits, trailing zeros dropped: positional from
-// 0.001 up to below 10^digits, otherwise "d.ddE-X" as FormatShortest writes it.
-std::string Compact(double value, int digits, std::string_view separator) {
-  if (!std::isfinite(value) || value == 0) return FormatShortest(value, separator);
-  TDecimal d = DecimalDigits(std::fabs(value), digits);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  const bool positional = d.power >= -2 && d.power <= digits;
-  const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.power);
-  return (value < 0 ? "-" : "") +
-         (positional ? PositionalText(d, decimals, separator) : GeneralText(d, separator));
-}
-
 // The number in full and then shorter, none longer than the one before.
 std::vector<std::string> NumberForms(double value, std::string_view separator) {
   std::vector<std::string> forms{FormatShortest(value, separator)};
   for (int digits : kCompactDigits) {
-    const std::string compact = Compact(value, digits, separator);
+    const std::string compact = CompactNumber(value, digits, separator);
     forms.push_back(compact.size() < forms.back().size() ? compact : forms.back());
   }
   return forms;
@@ -41,6 +29,16 @@ double TrapezoidError(const TPassRecord& record, int row) {
 }
 
 }  // namespace
+
+std::string CompactNumber(double value, int digits, std::string_view separator) {
+  if (!std::isfinite(value) || value == 0) return FormatShortest(value, separator);
+  TDecimal d = DecimalDigits(std::fabs(value), digits);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  const bool positional = d.power >= -2 && d.power <= digits;
+  const int decimals = std::max(0, static_cast<int>(d.digits.size()) - d.power);
+  return (value < 0 ? "-" : "") +
+         (positional ? PositionalText(d, decimals, separator) : GeneralText(d, separator));
+}
 
 // Plain hyphen-minus and parentheses: every face has them, and S_(k-1) reads one way only.
 std::vector<std::string> PassTableHeader() {
@@ -86,7 +84,7 @@ std::vector<TListCell> PassTableCellForms(const TPassRecord& record, int row,
   const std::vector<std::string> none{""};
   std::vector<std::string> terms{std::to_string(pass.terms)};
   for (int digits : kCompactDigits) {
-    const std::string compact = Compact(static_cast<double>(pass.terms), digits, separator);
+    const std::string compact = CompactNumber(static_cast<double>(pass.terms), digits, separator);
     terms.push_back(compact.size() < terms.back().size() ? compact : terms.back());
   }
   const bool marked = row == record.MarkedRow();

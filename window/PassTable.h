@@ -28,6 +28,10 @@ std::vector<TListCell> PassTableCellForms(const TPassRecord& record, int row,
 std::string PassTableText(const TPassRecord& record, std::string_view separator,
                           const std::vector<int>& rows = {});
 
+// `value` to at most `digits` significant digits, trailing zeros dropped: positional from
+// 0.001 up to below 10^digits, otherwise "d.ddE-X" as FormatShortest writes it.
+std::string CompactNumber(double value, int digits, std::string_view separator);
+
 // The item text of the integrand ("f(x)=cos(x)"), empty when it is none of the table's.
 std::string IntegrandName(TIntegrand f);
 // The true error S_k − I of a row, empty where the integral is not known.

@@ -265,3 +265,22 @@ TEST(PassPlots, ABandWhereAColumnHoldsPeriods) {
 }
 
 }  // namespace
+
+namespace {
+
+// The title names the chosen pass's count and width where it has room, which a narrow table
+// leaves out of its columns.
+TEST(PassPlots, TheTitleNamesThePassesCountAndWidth) {
+  const TPassRecord record = Computed(IntegrandX, 1, 2, 0.01);
+  const auto title = [&](double width) {
+    RecordingCanvas canvas(width, 300);
+    DrawRectangles(canvas, record, 2, ",");
+    for (const auto& call : canvas.calls)
+      if (call.kind == Kind::Text) return call.text;
+    return std::string();
+  };
+  EXPECT_EQ(title(400), "f(x)=x, проход 3: n = 7, h = 0,125");
+  EXPECT_EQ(title(150), "f(x)=x, проход 3");
+}
+
+}  // namespace
