@@ -49,6 +49,9 @@ void ExpectTextsApart(RecordingCanvas& canvas, const std::string& what) {
 void ExpectTableWhole(const TPassRecord& record, int tableWidth, double scale) {
   RecordingCanvas face(100, 100, 96 * scale);
   const std::vector<TListColumn> columns = PassTableColumns();
+  std::vector<std::vector<TListCell>> cells;
+  for (int row = 0; row < static_cast<int>(record.rows.size()); ++row)
+    cells.push_back(PassTableCellForms(record, row, ","));
   std::vector<std::vector<int>> wanted(columns.size());
   std::vector<bool> optional;
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -58,8 +61,8 @@ void ExpectTableWhole(const TPassRecord& record, int tableWidth, double scale) {
         return forms[std::min(level, forms.size() - 1)];
       };
       double width = face.TextWidth(at(columns[c].headers));
-      for (int row = 0; row < static_cast<int>(record.rows.size()); ++row)
-        width = std::max(width, face.TextWidth(at(PassTableCellForms(record, row, ",")[c])));
+      for (const std::vector<TListCell>& row : cells)
+        width = std::max(width, face.TextWidth(at(row[c])));
       wanted[c].push_back(static_cast<int>(std::ceil(width + 12 * scale)));
     }
   }

@@ -219,8 +219,13 @@ namespace {
 // rectangle: no false slow wave of samples. Where a column holds little of a period, the curve
 // stays one line through f's values.
 TEST(PassPlots, ABandWhereAColumnHoldsPeriods) {
-  TPassRecord record = Computed(IntegrandCos, 0, 1e6, 1e-3);
-  ASSERT_GE(record.rows.size(), 20u);
+  // The passes' rows as the integrator writes them; only the chosen one's step and count count.
+  TPassRecord record;
+  record.f = IntegrandCos, record.lower = 0, record.upper = 1e6, record.accuracy = 1e-3;
+  record.end = TRunEnd::Cancelled;
+  for (int k = 1; k <= 20; ++k)
+    record.rows.push_back(
+        {k, 1e6 / static_cast<double>(std::int64_t{1} << k), (std::int64_t{1} << k) - 1, 0.0, 0.0});
   RecordingCanvas canvas(400, 300);
   DrawRectangles(canvas, record, 19, ".");  // 1 048 575 rectangles, about 0.95 wide
   ExpectAllFinite(canvas);
