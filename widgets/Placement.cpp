@@ -107,7 +107,7 @@ std::vector<int> FitColumnWidths(const std::vector<int>& wanted, int available) 
 }
 
 TColumnFit FitColumnForms(const std::vector<std::vector<int>>& wanted,
-                          const std::vector<bool>& optional, int available) {
+                          const std::vector<bool>& optional, int available, int allDownTo) {
   std::size_t levels = 1;
   for (const auto& column : wanted) levels = std::max(levels, column.size());
   const auto at = [&](std::size_t column, std::size_t level, bool dropOptional) {
@@ -122,7 +122,10 @@ TColumnFit FitColumnForms(const std::vector<std::vector<int>>& wanted,
     return widths;
   };
   for (const bool dropOptional : {false, true}) {
-    for (std::size_t level = 0; level < levels; ++level) {
+    const std::size_t last = dropOptional || allDownTo < 0
+                                 ? levels
+                                 : std::min(levels, static_cast<std::size_t>(allDownTo) + 1);
+    for (std::size_t level = 0; level < last; ++level) {
       std::vector<int> widths = widthsAt(level, dropOptional);
       long long total = 0;
       for (int w : widths) total += w;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 // A width and a height in pixels.
@@ -54,13 +55,14 @@ std::vector<int> FitColumnWidths(const std::vector<int>& wanted, int available);
 // How a table shows its columns in `available` pixels. `wanted[c][level]` is the width column c
 // wants at each level of detail of its texts, the fullest first (a column with fewer levels
 // keeps its last); `optional[c]` marks a column a narrow table may leave out. Chosen: the
-// fullest level at which every column fits whole; otherwise, the optional columns left out,
-// the fullest level at which the others do; otherwise the least detail, the optional columns
-// out and the others cut by FitColumnWidths. A column left out has width 0.
+// fullest level down to `allDownTo` at which every column fits whole; otherwise, the optional
+// columns left out, the fullest level at which the others do; otherwise the least detail, the
+// optional columns out and the others cut by FitColumnWidths. A column left out has width 0.
 struct TColumnFit {
   int level = 0;
   std::vector<int> widths;
   bool operator==(const TColumnFit&) const = default;
 };
 TColumnFit FitColumnForms(const std::vector<std::vector<int>>& wanted,
-                          const std::vector<bool>& optional, int available);
+                          const std::vector<bool>& optional, int available,
+                          int allDownTo = std::numeric_limits<int>::max());

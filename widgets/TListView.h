@@ -1,18 +1,31 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "widgets/TControl.h"
 
-// A column's headers, the fullest first, and whether a narrow table may leave it out.
+// A column's headers, the fullest first, and whether a narrow table may leave it out: before
+// the texts shorten beyond level `keptTo` (see FitColumnForms' allDownTo; the least of the
+// optional columns' counts for the table).
 struct TListColumn {
   std::vector<std::string> headers;
   bool optional = false;
+  int keptTo = 0;
 };
 // A cell's texts, the fullest first; every cell of a table shows the same level of detail.
 using TListCell = std::vector<std::string>;
+
+// The level down to which a table keeps every column: the least `keptTo` of its optional ones.
+inline int AllColumnsDownTo(const std::vector<TListColumn>& columns) {
+  int level = std::numeric_limits<int>::max();
+  for (const TListColumn& column : columns)
+    if (column.optional) level = std::min(level, column.keptTo);
+  return level;
+}
 
 // The system's table control in report style: column headers, rows of texts, one row chosen
 // (the user may select more, for copying), read-only. The columns share the table's width (see

@@ -13,6 +13,9 @@ constexpr const char* kMark = "результат";
 constexpr const char* kShortMark = "рез.";
 // The significant digits of a number's shorter forms, for ever narrower tables.
 constexpr int kCompactDigits[] = {6, 4, 3, 2};
+// The step and the terms stay while the numbers keep four digits: below, the sums' digits matter
+// more than the two columns the pass number fixes.
+constexpr int kKeepStepAndTermsTo = 2;
 
 // The number in full and then shorter, none longer than the one before.
 std::vector<std::string> NumberForms(double value, std::string_view separator) {
@@ -49,8 +52,8 @@ std::vector<std::string> PassTableHeader() {
 
 std::vector<TListColumn> PassTableColumns() {
   return {{{"Проход k", "k"}},
-          {{"Шаг h", "h"}, true},
-          {{"Слагаемых", "n"}, true},
+          {{"Шаг h", "h"}, true, kKeepStepAndTermsTo},
+          {{"Слагаемых", "n"}, true, kKeepStepAndTermsTo},
           {{"Сумма S_k", "S_k"}},
           {{"Изменение S_k - S_(k-1)", "S_k - S_(k-1)", "изм."}},
           {{"Ошибка S_k - I", "S_k - I"}},

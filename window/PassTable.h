@@ -12,7 +12,8 @@
 // The column headers, in full.
 std::vector<std::string> PassTableHeader();
 // The columns as the table shows them: each header in full and short, the step and the terms
-// (which the pass number fixes, see PassSumNote) left out where the table is narrow.
+// (which the pass number fixes, see PassSumNote) left out where the table is too narrow for
+// all the columns with four digits.
 std::vector<TListColumn> PassTableColumns();
 // The cells of one row, in full: pass, step, terms, sum, change, true error, the trapezoid rule
 // over the same partition and its true error (the errors empty where the integral is not

@@ -344,6 +344,10 @@ TEST(Placement, ColumnsShortenTheirTextsBeforeAnyIsCut) {
   };
   for (const auto& row : rows)
     EXPECT_EQ(FitColumnForms(wanted, optional, row.available), row.fit) << row.available;
+  // The optional column kept only while the texts keep level 1: where all need level 2 it goes,
+  // and the others stay fuller.
+  EXPECT_EQ(FitColumnForms(wanted, optional, 230, 1), (TColumnFit{1, {30, 60, 0, 70, 60}}));
+  EXPECT_EQ(FitColumnForms(wanted, optional, 300, 1), (TColumnFit{1, {30, 60, 50, 70, 60}}));
 }
 
 // While background work goes on: the window's update every 100 ms, the progress dialog from

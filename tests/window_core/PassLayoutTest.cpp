@@ -67,7 +67,7 @@ void ExpectTableWhole(const TPassRecord& record, int tableWidth, double scale) {
     }
   }
   const int room = tableWidth - static_cast<int>(std::lround(19 * scale));
-  const TColumnFit fit = FitColumnForms(wanted, optional, room);
+  const TColumnFit fit = FitColumnForms(wanted, optional, room, AllColumnsDownTo(columns));
   for (std::size_t c = 0; c < columns.size(); ++c) {
     if (fit.widths[c] == 0) {
       EXPECT_TRUE(columns[c].optional) << "column " << c << " left out at " << tableWidth;

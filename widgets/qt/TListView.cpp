@@ -14,8 +14,9 @@ namespace {
 
 // On each item and header item: its texts, the fullest first.
 constexpr int kFormsRole = Qt::UserRole;
-// On a header item: the column may be left out.
+// On a header item: the column may be left out, and the level down to which it is kept.
 constexpr int kOptionalRole = Qt::UserRole + 1;
+constexpr int kKeptToRole = Qt::UserRole + 2;
 // On the table: true while rows change in a batch (BeginUpdate).
 constexpr const char* kUpdating = "widgets.updating";
 
@@ -61,9 +62,12 @@ void FitColumns(QTableWidget* table) {
   const QSignalBlocker quiet(table);
   int levels = 1;
   std::vector<bool> optional;
+  std::vector<TListColumn> columns;
   for (int column = 0; column < table->columnCount(); ++column) {
     const QTableWidgetItem* header = table->horizontalHeaderItem(column);
     optional.push_back(header != nullptr && header->data(kOptionalRole).toBool());
+    columns.push_back(
+        {{}, optional.back(), header != nullptr ? header->data(kKeptToRole).toInt() : 0});
     levels = std::max<int>(levels, static_cast<int>(Forms(header).size()));
     for (int row = 0; row < table->rowCount(); ++row)
       levels = std::max<int>(levels, static_cast<int>(Forms(table->item(row, column)).size()));
@@ -79,7 +83,7 @@ void FitColumns(QTableWidget* table) {
   }
   const int room = table->width() - 2 * table->frameWidth() -
                    table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
-  const TColumnFit fit = FitColumnForms(wanted, optional, room);
+  const TColumnFit fit = FitColumnForms(wanted, optional, room, AllColumnsDownTo(columns));
   ShowLevel(table, fit.level);
   for (int column = 0; column < table->columnCount(); ++column) {
     table->setColumnHidden(column, fit.widths[column] == 0);
@@ -121,6 +125,7 @@ void TListView::SetColumnForms(const std::vector<TListColumn>& columns) {
     item->setText(forms.front());
     item->setData(kFormsRole, forms);
     item->setData(kOptionalRole, columns[column].optional);
+    item->setData(kKeptToRole, columns[column].keptTo);
     table->setHorizontalHeaderItem(column, item);
   }
   FitColumns(table);

@@ -138,7 +138,7 @@ void FitColumns(HWND list) {
   int room = client.right - client.left;
   if ((GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) == 0)
     room -= GetSystemMetricsForDpi(SM_CXVSCROLL, DpiOf(list));
-  const TColumnFit fit = FitColumnForms(wanted, optional, room);
+  const TColumnFit fit = FitColumnForms(wanted, optional, room, AllColumnsDownTo(state.columns));
   State(list).level = fit.level;
   ShowLevel(list, state, fit.level);
   for (int column = 0; column < static_cast<int>(fit.widths.size()); ++column)
