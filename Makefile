@@ -14,7 +14,7 @@ AARCH64_DIR ?= $(BUILD_DIR)-aarch64
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all deps configure build check test test-sanitize test-windows windows test-aarch64 \
-  web serve-web test-web bench-web package package-windows run bench fuzz clean
+  web wasm-core serve-web test-web bench-web package package-windows run bench fuzz clean
 
 all: build
 
@@ -71,13 +71,13 @@ test-aarch64: deps
 	@cd $(AARCH64_DIR) && $(CTEST) -LE host-only
 
 # The web build (emscripten) in $(WEB_DIR): `make web` builds the site into $(WEB_DIR)/site.
-# `make test-web` runs its tests: the toolkit-free layers' under node (the same bits there:
-# golden table, fast path against the exact path, the text reader and formatters), the
-# window's in headless Chromium through Selenium, and the built site's. Debian's node finds
-# emscripten's own modules in /usr/share/nodejs by itself; other builds of node are told
-# where they are.
+# `make test-web` runs its tests: the toolkit-free layers' under node in the core's own build
+# $(WASM_DIR), which keeps the pass's second thread (the same bits there: golden table, fast
+# path against the exact path, the text reader and formatters), then the window's in headless
+# Chromium through Selenium, and the built site's. Debian's node finds emscripten's own
+# modules in /usr/share/nodejs by itself; other builds of node are told where they are.
 WEB_DIR ?= build-web
-# bench-web's own core-only build, beside the site's
+# The core-only build, with threads: its tests under node, and bench-web's calls
 WASM_DIR ?= build-wasm
 WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 web: deps
@@ -87,16 +87,20 @@ web: deps
 serve-web: web
 	@scripts/serve-web $(WEB_DIR)/site
 
-test-web: web
+wasm-core: deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WASM_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DINTEGRAL_GUI=OFF >/dev/null
+
+test-web: web wasm-core
+	@$(WEB_ENV) cmake --build $(WASM_DIR) -j $(JOBS)
+	@cd $(WASM_DIR) && $(CTEST)
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@cd $(WEB_DIR) && $(CTEST)
 
 # The calls a user waits for, timed natively and under node in one run: the web build's time
 # over the native one.
-bench-web: configure
+bench-web: configure wasm-core
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target call_times
-	@$(WEB_ENV) emcmake cmake -S . -B $(WASM_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	  -DINTEGRAL_GUI=OFF >/dev/null
 	@$(WEB_ENV) cmake --build $(WASM_DIR) -j $(JOBS) --target call_times
 	@scripts/bench-web $(BUILD_DIR)/bench/call_times $(WASM_DIR)/bench/call_times.js
 

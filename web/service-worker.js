@@ -1,9 +1,9 @@
-// Adds the headers of cross-origin isolation to every response of the site, for static hosts
-// that cannot send them, and keeps the site's files so that the page also works offline:
-// from the network while there is one, else from the cache.
+// Keeps the site's files so that the page also works offline and can be installed: from the
+// network while there is one, else from the cache. It changes no response.
 const CACHE = 'integral-@WEB_VERSION@';
-const FILES = ['./', 'index.html', 'integral.js', 'integral.wasm', 'integral.worker.js',
-               'manifest.webmanifest', 'integral.svg', 'integral-256.png'];
+const FILES = ['./', 'index.html', 'integral.js', 'integral.wasm', 'compute.js', 'compute.wasm',
+               'manifest.webmanifest', 'integral.svg', 'integral-192.png', 'integral-512.png',
+               'integral-256.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
@@ -17,15 +17,6 @@ self.addEventListener('activate', (event) => {
                       .then(() => self.clients.claim()));
 });
 
-function isolated(response) {
-  if (!response || response.status === 0) return response || Response.error();
-  const headers = new Headers(response.headers);
-  headers.set('Cross-Origin-Opener-Policy', 'same-origin');
-  headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
-  return new Response(response.body,
-                      {status: response.status, statusText: response.statusText, headers});
-}
-
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
@@ -38,5 +29,5 @@ self.addEventListener('fetch', (event) => {
                           return response;
                         })
                         .catch(() => caches.match(request, {ignoreSearch: true}))
-                        .then(isolated));
+                        .then((response) => response || Response.error()));
 });

@@ -58,7 +58,6 @@ class Site(unittest.TestCase):
 
     def use(self, sep, lang):
         d = self.driver
-        self.assertTrue(d.execute_script("return crossOriginIsolated"))
         self.assertEqual(d.title, "Вычисление интеграла")
         self.assertEqual(
             d.find_element(By.CSS_SELECTOR, "label[for=Edit1]").text, "Нижний пердел")

@@ -1,10 +1,9 @@
 #include "widgets/Clipboard.h"
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "widgets/web/Dom.h"
+#include "widgets/web/EventLoop.h"
 
 void SetClipboardText(std::string_view text) {
   web_clipboard_write(std::string(text).c_str());
@@ -16,8 +15,8 @@ TSize ClipboardPictureSize() {
   return {size[0], size[1]};
 }
 
-// The browser answers a read later, perhaps after asking the user; the window thread waits
-// for it a while, and a read that never answers leaves its slot behind rather than freed.
+// The browser answers a read later, perhaps after asking the user; the window waits for it a
+// while, and a read that never answers leaves its slot behind rather than freed.
 std::string ClipboardText() {
   struct TSlot {
     char* text = nullptr;
@@ -26,9 +25,9 @@ std::string ClipboardText() {
   auto* slot = new TSlot;
   web_clipboard_read(&slot->text, &slot->done);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (__atomic_load_n(&slot->done, __ATOMIC_ACQUIRE) == 0) {
+  while (slot->done == 0) {
     if (std::chrono::steady_clock::now() > end) return {};
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    web::Sleep(100);
   }
   std::string text = web::Take(slot->text);
   delete slot;

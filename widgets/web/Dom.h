@@ -1,8 +1,7 @@
 #pragma once
 
-// The web backend's private bridge to the page: the functions of dom.js, each run on the
-// browser's main thread while the calling window thread waits, and the handles they trade.
-// Not for the window.
+// The web backend's private bridge to the page: the functions of dom.js, called on the page's
+// own thread, and the handles they trade. Not for the window.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +53,7 @@ void web_canvas_copy(int id);
 void web_clipboard_picture_size(int* size);
 void web_clipboard_read(char** slot, int* done);
 void web_show_ended(const char* caption);
+char* web_program_path();
 }
 
 namespace web {

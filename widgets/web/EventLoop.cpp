@@ -2,12 +2,14 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <vector>
+
+// dom.js: suspends until a post, a worker's message or `ms` (Asyncify).
+extern "C" void web_wait(int ms);
 
 namespace web {
 
@@ -22,12 +24,8 @@ struct TEvent {
   std::function<void()> task;
 };
 
-// The queue is the one thing both threads touch.
-std::mutex mutex;
-std::condition_variable arrived;
+// Filled by web_post, which the page calls between the loop's waits.
 std::deque<TEvent> queue;
-
-// The rest belongs to the window thread.
 std::map<int, THandler> handlers;
 int nextHandler = 1;
 struct TTimer {
@@ -90,15 +88,18 @@ Clock::duration RunTimers() {
   return std::max(wait, Clock::duration::zero());
 }
 
-// One turn: the due timers, then the events queued, waiting for one at most `limit`.
+int Milliseconds(Clock::duration duration) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(duration).count();
+  return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 3600 * 1000));
+}
+
+// One turn: the due timers, then the events queued, waiting for one at most `limit`. The
+// browser gets the thread at every turn, so that it paints and delivers its events.
 void Turn(Clock::duration limit) {
   const Clock::duration untilTimer = RunTimers();
+  web_wait(queue.empty() ? Milliseconds(std::min(limit, untilTimer)) : 0);
   std::deque<TEvent> events;
-  {
-    std::unique_lock lock(mutex);
-    arrived.wait_for(lock, std::min(limit, untilTimer), [] { return !queue.empty(); });
-    events.swap(queue);
-  }
+  events.swap(queue);
   for (const TEvent& event : events) Dispatch(event);
 }
 
@@ -114,21 +115,21 @@ void Forget(int id) {
 }
 
 void Queue(std::function<void()> task) {
-  const std::lock_guard lock(mutex);
   queue.push_back({0, TEventKind::Task, 0, std::move(task)});
-  arrived.notify_one();
 }
 
 void Post(int handler, TEventKind kind, int value) {
-  const std::lock_guard lock(mutex);
   queue.push_back({handler, kind, value, {}});
-  arrived.notify_one();
 }
 
 void ProcessEvents(int ms) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
   Turn(std::chrono::milliseconds(ms));
   while (Clock::now() < end) Turn(end - Clock::now());
+}
+
+void Sleep(int ms) {
+  web_wait(ms);
 }
 
 void RunUntil(const std::function<bool()>& done, int tickMs) {
@@ -182,7 +183,7 @@ void ClearQuit() {
 
 }  // namespace web
 
-// Called by dom.js on the browser's main thread: only the queue is touched there.
+// Called by dom.js between the loop's waits: only the queue is touched there.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_post(int handler, int kind, int value) {
   web::Post(handler, static_cast<web::TEventKind>(kind), value);
 }

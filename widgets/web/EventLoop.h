@@ -1,7 +1,9 @@
 #pragma once
 
-// The window thread's message loop: DOM events that the page posts (web_post), paints and
-// timers, dispatched on the window thread only. Not for the window.
+// The window's message loop on the page's own thread: DOM events that the page posts
+// (web_post) and timers. A wait suspends the C++ stack (Asyncify) and hands the thread back to
+// the browser until an event, a message of the computation's worker or the time comes, so
+// that the window's modal loops keep their synchronous calls. Not for the window.
 #include <atomic>
 #include <functional>
 
@@ -31,8 +33,12 @@ void Queue(std::function<void()> task);
 // Sends `handler` an event from the window thread itself, handled at the next turn.
 void Post(int handler, TEventKind kind, int value = 0);
 
-// Dispatches what arrives, waiting at most `ms` for the first event.
+// Dispatches what arrives, waiting at most `ms` for the first event; gives the browser a turn
+// even for 0.
 void ProcessEvents(int ms);
+// Gives the browser the thread for at most `ms` without dispatching anything: it ends early
+// when the page posts an event or the worker a message.
+void Sleep(int ms);
 // Dispatches until `done` is true (checked after every event and every tick of `tickMs`).
 void RunUntil(const std::function<bool()>& done, int tickMs = 10);
 
@@ -47,9 +53,14 @@ void BlockClosing(bool blocked);
 bool InputBlocked();
 
 // While background work runs, its stop request: closing a frame that belongs to no other
-// sets it.
+// sets it, and so does the progress dialog's cancel.
 void SetWorkStop(std::atomic<bool>* stop);
 std::atomic<bool>* WorkStop();
+
+// Waits, on the window's thread, until `done` is true or the work is stopped (then false),
+// for work that RunInBackground runs and that has handed its computing to a worker: the
+// window stays painted and, after the first moments, shows the work's progress.
+bool AwaitWork(const std::function<bool()>& done);
 
 // The application's loop ends; nested loops that wait see it too.
 void RequestQuit();

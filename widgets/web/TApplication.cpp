@@ -12,8 +12,6 @@
 
 namespace {
 
-// Both run on the window thread itself, with no page to ask.
-EM_JS(char*, web_program_path, (), { return allocateUTF8(self.location.pathname); });
 EM_JS(char*, web_lower_case, (const char* text),
       { return allocateUTF8(UTF8ToString(text).toLowerCase()); });
 
@@ -66,7 +64,7 @@ int TApplication::Run() {
   return 0;
 }
 
-// The window thread's script, "integral.worker.js" for the program.
+// The program's script, "integral.js" for the program.
 std::string ProgramPath() {
   return web::Take(web_program_path());
 }

@@ -1,7 +1,6 @@
-// The DOM side of the web backend. Every function here runs on the browser's main thread
-// (proxied there synchronously from the window thread): it only applies the changes the
-// window thread asks for and forwards DOM events into its queue (web_post). Elements travel
-// to C++ as small integers.
+// The DOM side of the web backend, on the page's own thread beside the program: it applies
+// the changes the window asks for and forwards DOM events into its queue (web_post), waking
+// the loop's wait (web_wait). Elements travel to C++ as small integers.
 var LibraryWebDom = {
   $WebDom__deps: ['web_post'],
   $WebDom: {
@@ -16,7 +15,20 @@ var LibraryWebDom = {
     },
     post: function(handler, kind, a) {
       _web_post(handler, kind, a | 0);
+      WebDom.wakeUp();
     },
+    // The loop's wait in progress (web_wait): ended by what it waits for, once, and never
+    // while the program runs, but from a task of its own.
+    waking: null,
+    wakeUp: function() {
+      var wake = WebDom.waking;
+      if (!wake) return;
+      WebDom.waking = null;
+      Promise.resolve().then(wake);
+    },
+    // The program's script, read as it loads.
+    script: typeof document !== 'undefined' && document.currentScript ?
+        document.currentScript.src : '',
     text: function(ptr) {
       return ptr ? UTF8ToString(ptr) : '';
     },
@@ -175,7 +187,6 @@ var LibraryWebDom = {
   },
 
   web_start__deps: ['$WebDom'],
-  web_start__proxy: 'sync',
   web_start: function(handler) {
     WebDom.style();
     window.addEventListener('languagechange', function() {
@@ -193,14 +204,46 @@ var LibraryWebDom = {
     });
   },
 
+  // The loop's wait: the program's stack put aside until an event, a message or `ms`.
+  web_wait__deps: ['$WebDom', '$Asyncify'],
+  web_wait: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var pending = true;
+      var timer = 0;
+      var wake = function() {
+        if (!pending) return;
+        pending = false;
+        clearTimeout(timer);
+        if (WebDom.waking === wake) WebDom.waking = null;
+        wakeUp();
+      };
+      WebDom.waking = wake;
+      if (ms > 0) {
+        timer = setTimeout(wake, ms);
+        return;
+      }
+      // A turn for the browser, without a timer's least delay.
+      if (!WebDom.turns) WebDom.turns = new MessageChannel();
+      WebDom.turns.port1.onmessage = function() { wake(); };
+      WebDom.turns.port2.postMessage(0);
+    });
+  },
+
+  web_program_path__deps: ['$WebDom'],
+  web_program_path: function() {
+    var path = location.pathname;
+    try {
+      if (WebDom.script) path = new URL(WebDom.script).pathname;
+    } catch (e) {}
+    return allocateUTF8(path);
+  },
+
   web_decimal_separator__deps: ['$WebDom'],
-  web_decimal_separator__proxy: 'sync',
   web_decimal_separator: function() {
     return allocateUTF8(WebDom.separator());
   },
 
   web_viewport__deps: ['$WebDom'],
-  web_viewport__proxy: 'sync',
   web_viewport: function(out) {
     HEAP32[out >> 2] = 0;
     HEAP32[(out >> 2) + 1] = 0;
@@ -209,7 +252,6 @@ var LibraryWebDom = {
   },
 
   web_form_create__deps: ['$WebDom'],
-  web_form_create__proxy: 'sync',
   web_form_create: function(handler, main) {
     var frame = document.createElement('section');
     frame.className = 'w-frame';
@@ -260,13 +302,11 @@ var LibraryWebDom = {
   },
 
   web_form_escape__deps: ['$WebDom'],
-  web_form_escape__proxy: 'sync',
   web_form_escape: function(id, closes) {
     WebDom.els[id].escapeCloses = !!closes;
   },
 
   web_form_caption__deps: ['$WebDom'],
-  web_form_caption__proxy: 'sync',
   web_form_caption: function(id, text) {
     var frame = WebDom.els[id];
     frame.caption.textContent = WebDom.text(text);
@@ -274,7 +314,6 @@ var LibraryWebDom = {
   },
 
   web_form_font__deps: ['$WebDom'],
-  web_form_font__proxy: 'sync',
   web_form_font: function(id, name, pixels) {
     WebDom.els[id].client.style.font =
         pixels + 'px "' + WebDom.text(name) + '", "DejaVu Sans", sans-serif';
@@ -282,7 +321,6 @@ var LibraryWebDom = {
 
   // Places the frame (outer rectangle) and returns its client area's size.
   web_form_place__deps: ['$WebDom'],
-  web_form_place__proxy: 'sync',
   web_form_place: function(id, left, top, width, height, out) {
     var frame = WebDom.els[id];
     frame.style.left = left + 'px';
@@ -294,7 +332,6 @@ var LibraryWebDom = {
   },
 
   web_form_rect__deps: ['$WebDom'],
-  web_form_rect__proxy: 'sync',
   web_form_rect: function(id, out) {
     var frame = WebDom.els[id];
     HEAP32[out >> 2] = frame.offsetLeft;
@@ -304,7 +341,6 @@ var LibraryWebDom = {
   },
 
   web_form_show__deps: ['$WebDom'],
-  web_form_show__proxy: 'sync',
   web_form_show: function(id, show) {
     var frame = WebDom.els[id];
     frame.hidden = !show;
@@ -318,14 +354,12 @@ var LibraryWebDom = {
   },
 
   web_form_visible__deps: ['$WebDom'],
-  web_form_visible__proxy: 'sync',
   web_form_visible: function(id) {
     return WebDom.els[id].hidden ? 0 : 1;
   },
 
   // The client area deaf to input (background work, a modal box): input there never starts.
   web_form_block__deps: ['$WebDom'],
-  web_form_block__proxy: 'sync',
   web_form_block: function(id, blocked, busy) {
     var frame = WebDom.els[id];
     // An inert field loses the focus; it gets it back when the frame takes input again.
@@ -341,7 +375,6 @@ var LibraryWebDom = {
   },
 
   web_form_tab_order__deps: ['$WebDom'],
-  web_form_tab_order__proxy: 'sync',
   web_form_tab_order: function(ids, count) {
     // The DOM order is the Tab order: the chain first, in its order, the rest after.
     for (var i = count - 1; i >= 0; --i) {
@@ -351,7 +384,6 @@ var LibraryWebDom = {
   },
 
   web_destroy__deps: ['$WebDom'],
-  web_destroy__proxy: 'sync',
   web_destroy: function(id) {
     var el = WebDom.els[id];
     if (el && el.open && el.close) el.close();  // a box gives the focus back as it closes
@@ -361,7 +393,6 @@ var LibraryWebDom = {
 
   // kind: 1 label, 2 edit, 3 button, 4 radio group, 5 list, 6 paint box.
   web_control_create__deps: ['$WebDom'],
-  web_control_create__proxy: 'sync',
   web_control_create: function(formId, kind, name, handler) {
     var frame = WebDom.els[formId];
     var el;
@@ -425,7 +456,6 @@ var LibraryWebDom = {
   },
 
   web_set_bounds__deps: ['$WebDom'],
-  web_set_bounds__proxy: 'sync',
   web_set_bounds: function(id, left, top, width, height) {
     var el = WebDom.els[id];
     el.style.left = left + 'px';
@@ -441,7 +471,6 @@ var LibraryWebDom = {
   },
 
   web_set_text__deps: ['$WebDom'],
-  web_set_text__proxy: 'sync',
   web_set_text: function(id, text) {
     var el = WebDom.els[id];
     var value = WebDom.text(text);
@@ -456,7 +485,6 @@ var LibraryWebDom = {
   },
 
   web_get_text__deps: ['$WebDom'],
-  web_get_text__proxy: 'sync',
   web_get_text: function(id) {
     var el = WebDom.els[id];
     var value = el.tagName === 'INPUT'    ? el.value
@@ -467,14 +495,12 @@ var LibraryWebDom = {
   },
 
   web_label_for__deps: ['$WebDom'],
-  web_label_for__proxy: 'sync',
   web_label_for: function(labelId, controlId) {
     var target = WebDom.els[controlId];
     WebDom.els[labelId].htmlFor = target.id;
   },
 
   web_set_accessible__deps: ['$WebDom'],
-  web_set_accessible__proxy: 'sync',
   web_set_accessible: function(id, name, description) {
     var el = WebDom.els[id];
     el.setAttribute('aria-label', WebDom.text(name));
@@ -483,13 +509,11 @@ var LibraryWebDom = {
 
   // What screen readers call an element, its content left as it is.
   web_set_label__deps: ['$WebDom'],
-  web_set_label__proxy: 'sync',
   web_set_label: function(id, name) {
     WebDom.els[id].setAttribute('aria-label', WebDom.text(name));
   },
 
   web_radio_add__deps: ['$WebDom'],
-  web_radio_add__proxy: 'sync',
   web_radio_add: function(groupId, text) {
     var group = WebDom.els[groupId];
     var label = document.createElement('label');
@@ -506,7 +530,6 @@ var LibraryWebDom = {
   },
 
   web_radio_checked__deps: ['$WebDom'],
-  web_radio_checked__proxy: 'sync',
   web_radio_checked: function(id, set) {
     var input = WebDom.els[id].firstChild;
     if (set >= 0) input.checked = set > 0;
@@ -514,7 +537,6 @@ var LibraryWebDom = {
   },
 
   web_list_columns__deps: ['$WebDom'],
-  web_list_columns__proxy: 'sync',
   web_list_columns: function(id, joined) {
     var head = WebDom.els[id].firstChild.tHead;
     head.textContent = '';
@@ -527,7 +549,6 @@ var LibraryWebDom = {
   },
 
   web_list_rows__deps: ['$WebDom'],
-  web_list_rows__proxy: 'sync',
   web_list_rows: function(id, count) {
     var el = WebDom.els[id];
     var body = el.firstChild.tBodies[0];
@@ -541,7 +562,6 @@ var LibraryWebDom = {
   },
 
   web_list_row__deps: ['$WebDom'],
-  web_list_row__proxy: 'sync',
   web_list_row: function(id, row, joined, stressed) {
     var tr = WebDom.els[id].firstChild.tBodies[0].rows[row];
     var cells = WebDom.text(joined).split('\x1f');
@@ -551,7 +571,6 @@ var LibraryWebDom = {
 
   // Each column's width as its texts ask, then the room beside a vertical scroll bar last.
   web_list_wanted__deps: ['$WebDom'],
-  web_list_wanted__proxy: 'sync',
   web_list_wanted: function(id, widths, max) {
     var el = WebDom.els[id];
     var table = el.firstChild;
@@ -568,7 +587,6 @@ var LibraryWebDom = {
   },
 
   web_list_widths__deps: ['$WebDom'],
-  web_list_widths__proxy: 'sync',
   web_list_widths: function(id, widths, count) {
     var table = WebDom.els[id].firstChild;
     var head = table.tHead.rows[0].cells;
@@ -583,14 +601,12 @@ var LibraryWebDom = {
   },
 
   web_list_choose__deps: ['$WebDom'],
-  web_list_choose__proxy: 'sync',
   web_list_choose: function(id, row) {
     WebDom.choose(WebDom.els[id], row);
   },
 
   // Replays a paint: `ops` doubles (an opcode, then its operands), texts from `texts`.
   web_canvas_paint__deps: ['$WebDom'],
-  web_canvas_paint__proxy: 'sync',
   web_canvas_paint: function(id, ops, count, texts, font) {
     var canvas = WebDom.els[id];
     var ratio = canvas.width / Math.max(1, canvas.clientWidth || parseFloat(canvas.style.width));
@@ -666,7 +682,6 @@ var LibraryWebDom = {
   },
 
   web_canvas_measure__deps: ['$WebDom'],
-  web_canvas_measure__proxy: 'sync',
   web_canvas_measure: function(font, text) {
     var ctx = WebDom.measure || (WebDom.measure = document.createElement('canvas').getContext('2d'));
     ctx.font = WebDom.text(font);
@@ -678,7 +693,6 @@ var LibraryWebDom = {
   },
 
   web_menu_add__deps: ['$WebDom'],
-  web_menu_add__proxy: 'sync',
   // One item of a form's context menu; its shortcut works anywhere in the frame.
   web_menu_add: function(formId, handler, index, caption, shortcut) {
     var frame = WebDom.els[formId];
@@ -689,7 +703,6 @@ var LibraryWebDom = {
   },
 
   web_menu_attach__deps: ['$WebDom'],
-  web_menu_attach__proxy: 'sync',
   // On `id` (0: the frame's background) the context menu shows the frame's items.
   web_menu_attach: function(formId, id) {
     var frame = WebDom.els[formId];
@@ -735,7 +748,6 @@ var LibraryWebDom = {
 
   // The message dialog and the error box: a modal <dialog>, so the page is deaf meanwhile.
   web_box_show__deps: ['$WebDom'],
-  web_box_show__proxy: 'sync',
   web_box_show: function(handler, caption, text, error) {
     var box = WebDom.dialog(caption);
     var close = box.closeBox;
@@ -789,7 +801,6 @@ var LibraryWebDom = {
 
   // The progress dialog: not modal, so that the blocked frames' close boxes still answer.
   web_progress_show__deps: ['$WebDom'],
-  web_progress_show__proxy: 'sync',
   web_progress_show: function(handler, ownerId, caption, widest, cancel) {
     var box = WebDom.dialog(caption);
     var close = box.closeBox;
@@ -844,7 +855,6 @@ var LibraryWebDom = {
   },
 
   web_progress_set__deps: ['$WebDom'],
-  web_progress_set__proxy: 'sync',
   web_progress_set: function(id, text, position) {
     var box = WebDom.els[id];
     box.message.textContent = WebDom.text(text);
@@ -852,7 +862,6 @@ var LibraryWebDom = {
   },
 
   web_progress_close__deps: ['$WebDom'],
-  web_progress_close__proxy: 'sync',
   web_progress_close: function(id) {
     var box = WebDom.els[id];
     document.removeEventListener('keydown', box.keys, true);
@@ -862,7 +871,6 @@ var LibraryWebDom = {
   },
 
   web_clipboard_write__deps: ['$WebDom'],
-  web_clipboard_write__proxy: 'sync',
   web_clipboard_write: function(text) {
     WebDom.clipboard = WebDom.text(text);
     if (navigator.clipboard)
@@ -872,7 +880,6 @@ var LibraryWebDom = {
   // A plot's picture as drawn, as an image on the clipboard; its size is kept for the tests,
   // which cannot read images back without the user's leave.
   web_canvas_copy__deps: ['$WebDom'],
-  web_canvas_copy__proxy: 'sync',
   web_canvas_copy: function(id) {
     var el = WebDom.els[id];
     var canvas = el.tagName === 'CANVAS' ? el : el.querySelector('canvas');
@@ -886,7 +893,6 @@ var LibraryWebDom = {
   },
 
   web_clipboard_picture_size__deps: ['$WebDom'],
-  web_clipboard_picture_size__proxy: 'sync',
   web_clipboard_picture_size: function(size) {
     var picture = WebDom.picture || {width: 0, height: 0};
     HEAP32[size >> 2] = picture.width;
@@ -895,12 +901,11 @@ var LibraryWebDom = {
 
   // Starts reading the clipboard; `slot` gets the text's address (0 for none) and `done` 1.
   web_clipboard_read__deps: ['$WebDom'],
-  web_clipboard_read__proxy: 'sync',
   web_clipboard_read: function(slot, done) {
     var finish = function(text) {
       HEAP32[slot >> 2] = allocateUTF8(text);
-      Atomics.store(HEAP32, done >> 2, 1);
-      Atomics.notify(HEAP32, done >> 2);
+      HEAP32[done >> 2] = 1;
+      WebDom.wakeUp();
     };
     if (!navigator.clipboard || !navigator.clipboard.readText) {
       finish(WebDom.clipboard || '');
@@ -911,7 +916,6 @@ var LibraryWebDom = {
 
   // After the program has ended: its icon and caption, which start it again.
   web_show_ended__deps: ['$WebDom'],
-  web_show_ended__proxy: 'sync',
   web_show_ended: function(caption) {
     document.querySelectorAll('.w-frame,dialog,.w-menu').forEach(function(el) { el.remove(); });
     var page = document.createElement('div');

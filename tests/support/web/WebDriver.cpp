@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "support/GuiDriver.h"
 #include "support/web/WebDriver.h"
@@ -54,7 +53,7 @@ bool Request(const char* kind, int id, const std::string& text = {}) {
       ADD_FAILURE() << "no runner answered the request for " << kind << " " << text;
       return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    web::Sleep(5);
   }
   return true;
 }

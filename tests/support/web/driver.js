@@ -26,7 +26,6 @@ var LibraryWebDriver = {
   },
 
   web_test_type__deps: ['$WebTest', '$WebDom'],
-  web_test_type__proxy: 'sync',
   web_test_type: function(id, text, replace) {
     var el = WebDom.els[id];
     if (!WebTest.reachable(el)) return 0;
@@ -49,7 +48,6 @@ var LibraryWebDriver = {
 
   // A click on the element, or on a radio item's button, or on a frame's close box.
   web_test_click__deps: ['$WebTest', '$WebDom'],
-  web_test_click__proxy: 'sync',
   web_test_click: function(id, closeBox) {
     var el = WebDom.els[id];
     if (closeBox) el = el.querySelector('.w-close');
@@ -60,7 +58,6 @@ var LibraryWebDriver = {
   },
 
   web_test_reachable__deps: ['$WebTest', '$WebDom'],
-  web_test_reachable__proxy: 'sync',
   web_test_reachable: function(id) {
     var el = WebDom.els[id];
     if (el.client) el = el.client.firstChild || el.client;
@@ -69,7 +66,6 @@ var LibraryWebDriver = {
 
   // caption, text, bar's share in thousandths, button: joined, or 0 when none is shown.
   web_test_progress__deps: ['$WebTest'],
-  web_test_progress__proxy: 'sync',
   web_test_progress: function() {
     var box = WebTest.progress();
     if (!box) return 0;
@@ -79,7 +75,6 @@ var LibraryWebDriver = {
 
   // how: 0 the button, 2 the close box; Esc goes through the runner.
   web_test_cancel__deps: ['$WebTest'],
-  web_test_cancel__proxy: 'sync',
   web_test_cancel: function(how) {
     var box = WebTest.progress();
     if (!box) return 0;
@@ -89,7 +84,6 @@ var LibraryWebDriver = {
 
   // caption, text, "1" for the error icon, then the buttons: joined, or 0 when none is shown.
   web_test_box__deps: ['$WebTest'],
-  web_test_box__proxy: 'sync',
   web_test_box: function() {
     var box = WebTest.box();
     if (!box) return 0;
@@ -100,7 +94,6 @@ var LibraryWebDriver = {
   },
 
   web_test_dismiss__deps: ['$WebTest'],
-  web_test_dismiss__proxy: 'sync',
   web_test_dismiss: function() {
     var box = WebTest.box();
     if (!box) return 0;
@@ -111,19 +104,16 @@ var LibraryWebDriver = {
   // Asks the runner for a real key on the focused element (after focusing `id`, or the
   // progress dialog's button for -1), or for a screenshot; see run-in-chromium.
   web_test_request__deps: ['$WebDom', '$WebTest'],
-  web_test_request__proxy: 'sync',
   web_test_request: function(kind, id, text) {
     var el = id > 0 ? WebDom.els[id] : id < 0 ? (WebTest.progress() || {}).button : null;
     if (el) el.focus();
     webPage.request = {kind: UTF8ToString(kind), text: UTF8ToString(text)};
   },
 
-  web_test_language_change__proxy: 'sync',
   web_test_language_change: function() {
     window.dispatchEvent(new Event('languagechange'));
   },
 
-  web_test_request_pending__proxy: 'sync',
   web_test_request_pending: function() {
     return webPage.request ? 1 : 0;
   },
