@@ -92,6 +92,7 @@ wasm-core: deps
 	  -DINTEGRAL_GUI=OFF >/dev/null
 
 test-web: web wasm-core
+	@scripts/npm-deps $(WEB_DIR)/npm
 	@$(WEB_ENV) cmake --build $(WASM_DIR) -j $(JOBS)
 	@cd $(WASM_DIR) && $(CTEST)
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)

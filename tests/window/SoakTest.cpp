@@ -27,6 +27,8 @@
 #include <windows.h>
 // after windows.h
 #include <psapi.h>
+#elif defined(__EMSCRIPTEN__)
+#include <malloc.h>
 #else
 #include <fstream>
 #endif
@@ -42,6 +44,9 @@ long ResidentKiB() {
   counters.cb = sizeof counters;
   if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
   return static_cast<long>(counters.WorkingSetSize / 1024);
+#elif defined(__EMSCRIPTEN__)
+  // A page's memory only grows: what its heap has in use is what would leak.
+  return static_cast<long>(mallinfo().uordblks / 1024);
 #else
   std::ifstream statm("/proc/self/statm");
   long pages = 0;

@@ -873,8 +873,9 @@ var LibraryWebDom = {
   web_clipboard_write__deps: ['$WebDom'],
   web_clipboard_write: function(text) {
     WebDom.clipboard = WebDom.text(text);
+    // A read that follows waits for the write, as a paste after a copy does.
     if (navigator.clipboard)
-      navigator.clipboard.writeText(WebDom.clipboard).catch(function() {});
+      WebDom.writing = navigator.clipboard.writeText(WebDom.clipboard).catch(function() {});
   },
 
   // A plot's picture as drawn, as an image on the clipboard; its size is kept for the tests,
@@ -911,7 +912,9 @@ var LibraryWebDom = {
       finish(WebDom.clipboard || '');
       return;
     }
-    navigator.clipboard.readText().then(finish, function() { finish(WebDom.clipboard || ''); });
+    Promise.resolve(WebDom.writing)
+        .then(function() { return navigator.clipboard.readText(); })
+        .then(finish, function() { finish(WebDom.clipboard || ''); });
   },
 
   // After the program has ended: its icon and caption, which start it again.

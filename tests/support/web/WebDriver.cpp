@@ -1,6 +1,6 @@
 // The person at the page on the web backend: clicks and typing as DOM events on the program's
 // own elements, read back from the page; real keys and screenshots through the Selenium
-// runner (run-in-chromium), which watches for the page's requests.
+// runner (run-in-browser), which watches for the page's requests.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -103,6 +103,9 @@ void CloseFromTitleBar(TForm& form) {
 bool TakesInput(const TForm& form) {
   return web_test_reachable(web::ElementOf(form.Handle())) != 0;
 }
+
+// A frame on the page has no border to drag: it keeps its size, as a person finds it.
+void Resize(TForm& /*form*/, int /*width*/, int /*height*/) {}
 
 struct TTicker::TState {
   int timer = 0;

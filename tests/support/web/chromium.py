@@ -17,21 +17,33 @@ FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-
          "--disable-dev-shm-usage", "--window-size=1280,1024"]
 
 
-def start(lang="en-US", scale=1.0):
-    """Starts the browser in `lang` at the device scale `scale`; returns its profile folder
-    and the driver."""
-    profile = tempfile.mkdtemp(prefix="chromium-profile-")
+def options(lang, scale, profile, mobile=None):
+    """The browser's options: `lang`, the device scale `scale`, the profile folder, and for
+    a phone's viewport `mobile` = (width, height, ratio)."""
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     for flag in FLAGS:
         options.add_argument(flag)
     options.add_argument("--user-data-dir=" + profile)
     options.add_argument("--lang=" + lang)
-    options.add_argument("--force-device-scale-factor=%g" % scale)
+    if mobile is None:
+        options.add_argument("--force-device-scale-factor=%g" % scale)
+    else:
+        width, height, ratio = mobile
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": width, "height": height, "pixelRatio": ratio,
+                              "touch": True}})
     options.add_experimental_option("prefs", {"intl.accept_languages": lang})
+    return options
+
+
+def start(lang="en-US", scale=1.0):
+    """Starts the browser in `lang` at the device scale `scale`; returns its profile folder
+    and the driver."""
+    profile = tempfile.mkdtemp(prefix="chromium-profile-")
     service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
     try:
-        return profile, webdriver.Chrome(service=service, options=options)
+        return profile, webdriver.Chrome(service=service, options=options(lang, scale, profile))
     except Exception:
         shutil.rmtree(profile, ignore_errors=True)
         raise

@@ -102,7 +102,7 @@ var LibraryWebDriver = {
   },
 
   // Asks the runner for a real key on the focused element (after focusing `id`, or the
-  // progress dialog's button for -1), or for a screenshot; see run-in-chromium.
+  // progress dialog's button for -1), or for a screenshot; see run-in-browser.
   web_test_request__deps: ['$WebDom', '$WebTest'],
   web_test_request: function(kind, id, text) {
     var el = id > 0 ? WebDom.els[id] : id < 0 ? (WebTest.progress() || {}).button : null;
