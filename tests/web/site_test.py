@@ -1,81 +1,162 @@
 #!/usr/bin/python3
-"""The built site as a person uses it, in headless Chromium: served with the two headers the
-page is isolated at once; it computes in a full-stop and in a comma language with the same
-result texts, and Exit leaves the icon and caption that start it again.
+"""The built site as a person uses it, in one engine, served as a plain static host serves
+files (no headers of its own): it computes in a full-stop and in a comma language with the
+same result texts; it loads again on a reload and offline after one visit; it works inside a
+course page's cross-origin iframe and on a non-secure origin; Exit leaves the icon and
+caption that start it again.
 
-    site_test.py SITE_FOLDER
+    site_test.py SITE_FOLDER [--engine chromium|firefox|webkit]
 """
 import os
 import sys
-import time
 import unittest
-
-from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support", "web"))
+import browsers  # noqa: E402
 import chromium  # noqa: E402
 
 SITE = None
+ENGINE = "chromium"
+if __name__ == "__main__":
+    SITE = sys.argv.pop(1)
+    if len(sys.argv) > 2 and sys.argv[1] == "--engine":
+        ENGINE = sys.argv[2]
+        del sys.argv[1:3]
+
+# The window there to use: its fields shown, the page's loading note gone.
+IS_SHOWN = ("(function() { var e = document.getElementById('Edit1');"
+            " return !!e && !e.closest('[hidden]') && !document.getElementById('loading'); })()")
+SHOWN = "return " + IS_SHOWN
+ROWS = [(("1", "2", "0{}01", 0, 0), "1{}490250"), (("0", "1", "0{}001", 1, 1), "0{}840861"),
+        (("1", "2", "0{}01", 2, 0), "0{}949050")]
 
 
 class Site(unittest.TestCase):
-    def open(self, lang):
-        self.server, self.address = chromium.serve_web.serve(SITE)
-        self.profile, self.driver = chromium.start(lang)
-        self.driver.get(self.address)
-        WebDriverWait(self.driver, 60).until(
-            lambda d: d.execute_script(
-                "var e = document.getElementById('Edit1');"
-                " return !!e && !e.closest('[hidden]');"))
+    def setUp(self):
+        self.servers = []
+        self.browser = None
 
-    def close(self):
-        chromium.stop(self.driver, self.profile)
-        self.server.shutdown()
-        self.server.server_close()
+    def tearDown(self):
+        if self.browser:
+            self.browser.quit()
+        for server in self.servers:
+            server.shutdown()
+            server.server_close()
+
+    def serve(self, folder=None, host="127.0.0.1"):
+        server, address = chromium.serve_web.serve(folder or SITE, host=host)
+        self.servers.append(server)
+        return server, address
+
+    def open(self, address, lang="en-US"):
+        if not self.browser:
+            self.browser = browsers.start(ENGINE, lang)
+        self.browser.get(address)
+        self.wait_shown()
+
+    def wait_shown(self, what="the window"):
+        browsers.wait(lambda: self.browser.run(SHOWN), 60, what)
 
     def compute(self, lower, upper, accuracy, integrand, method):
-        d = self.driver
-        d.find_element(By.ID, "Button2").click()
-        for field, text in (("Edit1", lower), ("Edit2", upper), ("Edit3", accuracy)):
-            d.find_element(By.ID, field).send_keys(text)
-        d.find_element(By.ID, "RadioGroup1-%d" % integrand).click()
-        d.find_element(By.ID, "RadioGroup2-%d" % method).click()
-        d.find_element(By.ID, "Button1").click()
-        WebDriverWait(d, 30).until(
-            lambda d: d.find_element(By.ID, "Edit4").get_property("value") != "")
-        return d.find_element(By.ID, "Edit4").get_property("value")
+        b = self.browser
+        b.click("#Button2")
+        for field, text in (("#Edit1", lower), ("#Edit2", upper), ("#Edit3", accuracy)):
+            b.type(field, text)
+        b.click("#RadioGroup1-%d" % integrand)
+        b.click("#RadioGroup2-%d" % method)
+        b.click("#Button1")
+        return browsers.wait(lambda: b.run("return document.getElementById('Edit4').value"),
+                             30, "the result")
+
+    def computes(self, sep):
+        for given, shown in ROWS:
+            given = tuple(g.format(sep) if isinstance(g, str) else g for g in given)
+            self.assertEqual(self.compute(*given), shown.format(sep), given)
 
     def test_computes_in_both_languages_and_exit_offers_a_new_start(self):
-        for lang, sep in (("en-US", "."), ("ru-RU", ",")):
+        languages = (("en-US", "."), ("ru-RU", ",")) if ENGINE != "firefox" else (("en-US", "."),)
+        for lang, sep in languages:
             with self.subTest(lang=lang):
-                self.open(lang)
+                _, address = self.serve()
+                self.open(address, lang)
                 try:
                     self.use(sep, lang)
                 finally:
-                    self.close()
+                    self.browser.quit()
+                    self.browser = None
 
     def use(self, sep, lang):
-        d = self.driver
-        self.assertEqual(d.title, "Вычисление интеграла")
-        self.assertEqual(
-            d.find_element(By.CSS_SELECTOR, "label[for=Edit1]").text, "Нижний пердел")
-        rows = [(("1", "2", "0%s01" % sep, 0, 0), "1%s490250" % sep),
-                (("0", "1", "0%s001" % sep, 1, 1), "0%s840861" % sep),
-                (("1", "2", "0%s01" % sep, 2, 0), "0%s949050" % sep)]
-        for given, shown in rows:
-            self.assertEqual(self.compute(*given), shown, given)
-        d.find_element(By.ID, "Button3").click()
-        restart = WebDriverWait(d, 10).until(
-            lambda d: d.find_elements(By.CSS_SELECTOR, ".w-restart button"))
-        self.assertIn("Вычисление интеграла", restart[0].text)
-        d.save_screenshot(os.path.abspath("site-ended-%s.png" % lang))
-        restart[0].click()
-        WebDriverWait(d, 60).until(
-            lambda d: d.execute_script("return !!document.getElementById('Edit1')"))
+        b = self.browser
+        self.assertEqual(b.run("return document.title"), "Вычисление интеграла")
+        self.assertEqual(b.run("return document.querySelector('label[for=Edit1]').textContent"),
+                         "Нижний пердел")
+        self.computes(sep)
+        b.click("#Button3")
+        text = browsers.wait(lambda: b.run(
+            "var e = document.querySelector('.w-restart button'); return e && e.textContent"),
+            10, "the icon that starts it again")
+        self.assertIn("Вычисление интеграла", text)
+        b.shot(os.path.abspath("site-ended-%s-%s.png" % (ENGINE, lang)))
+        b.click(".w-restart button")
+        self.wait_shown("the window started again")
+
+    def test_reloads_and_works_offline_after_one_visit(self):
+        server, address = self.serve()
+        self.open(address)
+        has_worker = self.browser.run("return 'serviceWorker' in navigator")
+        if has_worker:
+            browsers.wait(lambda: self.browser.run(
+                "return !!navigator.serviceWorker.controller ||"
+                " (navigator.serviceWorker.ready.then(function() {}), false)"), 30,
+                "the service worker")
+        for reload in range(2):
+            self.browser.run("window.reloading = true; location.reload()")
+            browsers.wait(lambda: self.browser.run("return !window.reloading && " + IS_SHOWN),
+                          60, "the window after reload %d" % (reload + 1))
+            self.assertEqual(self.compute("1", "2", "0.01", 0, 0), "1.490250")
+        if not has_worker:
+            return
+        # Every file is kept once the worker controls the page; the host then goes away.
+        browsers.wait(lambda: self.browser.run(
+            "return caches.keys().then(function(keys) { return keys.length > 0; })"), 30,
+            "the cache")
+        server.shutdown()
+        server.server_close()
+        self.servers.remove(server)
+        self.browser.get("about:blank")
+        self.browser.get(address)
+        self.wait_shown("the window offline")
+        self.assertEqual(self.compute("0", "1", "0.001", 1, 1), "0.840861")
+
+    def test_works_in_a_course_pages_cross_origin_iframe(self):
+        _, address = self.serve()
+        parent = os.path.join(os.getcwd(), "course-page-%s" % ENGINE)
+        os.makedirs(parent, exist_ok=True)
+        with open(os.path.join(parent, "index.html"), "w", encoding="utf-8") as f:
+            f.write('<!doctype html><html lang="ru"><title>Курс</title><h1>Курс</h1>'
+                    '<iframe id="tool" src="%s" title="Калькулятор" width="1000" height="760">'
+                    '</iframe>' % address)
+        _, course = self.serve(parent, host="127.0.0.2")
+        self.browser = browsers.start(ENGINE)
+        self.browser.get(course)
+        browsers.wait(lambda: self.browser.run(
+            "return !!document.getElementById('tool')"), 30, "the course page")
+        self.browser.frame("#tool")
+        self.wait_shown("the window in the iframe")
+        self.assertFalse(self.browser.run("return window.top === window"))
+        self.computes(".")
+        self.browser.frame(None)
+        self.browser.shot(os.path.abspath("site-in-iframe-%s.png" % ENGINE))
+
+    @unittest.skipIf(ENGINE == "webkit", "WebKitGTK's driver cannot map a name to 127.0.0.1")
+    def test_works_on_a_non_secure_origin(self):
+        _, address = self.serve()
+        insecure = address.replace("127.0.0.1", browsers.INSECURE_HOST)
+        self.open(insecure)
+        self.assertFalse(self.browser.run("return window.isSecureContext"))
+        self.computes(".")
 
 
 if __name__ == "__main__":
-    SITE = sys.argv.pop(1)
     unittest.main()
