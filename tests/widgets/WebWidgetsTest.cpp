@@ -11,6 +11,11 @@
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
 
+// The boxes' caption is the program's name, from its script's file name as on a desktop.
+TEST(ApplicationTitle, FromTheProgramsScript) {
+  EXPECT_EQ(TApplication::Title(), "widgets_tests");
+}
+
 // From Intl.NumberFormat of the browser's language at start and again when the page hears that
 // it changed; a separator set by hand lasts only until then.
 TEST(FormatSettings, ReadAgainWhenTheLanguageChanges) {

@@ -3,6 +3,8 @@
 // the loop's wait (web_wait). Elements travel to C++ as small integers.
 var LibraryWebDom = {
   $WebDom__deps: ['web_post'],
+  $WebDom__postset: "if (typeof document !== 'undefined' && document.currentScript) " +
+                    "WebDom.script = document.currentScript.src;",
   $WebDom: {
     els: [null],
     // What web_post's `kind` means; WebEvents.h has the same numbers.
@@ -26,9 +28,8 @@ var LibraryWebDom = {
       WebDom.waking = null;
       Promise.resolve().then(wake);
     },
-    // The program's script, read as it loads.
-    script: typeof document !== 'undefined' && document.currentScript ?
-        document.currentScript.src : '',
+    // The program's script, read as it loads (the postset).
+    script: '',
     text: function(ptr) {
       return ptr ? UTF8ToString(ptr) : '';
     },
@@ -65,7 +66,7 @@ var LibraryWebDom = {
         '.w-list th{overflow:hidden;text-overflow:ellipsis;box-sizing:border-box}',
         '.w-list tr.stressed td{font-weight:bold}',
         '.w-list tr.chosen td{background:Highlight;color:HighlightText}',
-        '.w-menu{position:fixed;z-index:10;background:Canvas;border:1px solid #888;',
+        '.w-menu{position:fixed;z-index:2147483000;background:Canvas;border:1px solid #888;',
         ' box-shadow:2px 2px 6px rgba(0,0,0,.3);padding:2px 0;margin:0;list-style:none}',
         '.w-menu li{display:flex;gap:24px;justify-content:space-between;padding:3px 16px;',
         ' white-space:nowrap;cursor:default}',
@@ -88,18 +89,72 @@ var LibraryWebDom = {
         '.w-restart button{background:transparent;border:0;color:#fff;font:16px sans-serif;',
         ' display:flex;flex-direction:column;align-items:center;gap:8px;cursor:pointer}',
         '.w-restart img{width:96px;height:96px}',
+        '.w-close:focus-visible{outline:2px solid #fff;outline-offset:-3px}',
+        // The phone's layout (fit): nothing of the desktop's geometry counts there.
+        'body.w-phone{overflow:auto}',
+        '.w-phone .w-frame{position:relative!important;left:auto!important;top:auto!important;',
+        ' width:auto!important;height:auto!important;margin:0 0 8px;box-shadow:none}',
+        '.w-phone .w-title{height:40px;font-size:16px}',
+        '.w-phone .w-close{width:40px;height:40px;font-size:20px}',
+        '.w-phone .w-client{display:flex;flex-direction:column;gap:6px;padding:10px 12px 14px;',
+        ' overflow:visible;font-size:16px!important;line-height:1.3}',
+        '.w-phone .w-client>*{position:static!important;width:auto!important;',
+        ' height:auto!important;max-width:100%;font-size:16px!important}',
+        '.w-phone .w-client label{white-space:normal}',
+        '.w-phone .w-client input[type=text]{min-height:40px;padding:4px 8px}',
+        '.w-phone .w-client button{min-height:44px}',
+        '.w-phone .w-client fieldset{padding:4px 10px 8px}',
+        '.w-phone .w-client fieldset label{min-height:40px;gap:10px}',
+        '.w-phone .w-client fieldset input{width:24px;height:24px}',
+        '.w-phone .w-list{height:45vh!important;overflow:auto}',
+        '.w-phone .w-list table{table-layout:auto!important;width:auto!important}',
+        '.w-phone .w-list th{width:auto!important}',
+        '.w-phone .w-list th,.w-phone .w-list td{padding:4px 8px}',
+        '.w-phone .w-client canvas{width:100%!important;height:auto!important}',
+        '.w-phone dialog.w-box{max-width:calc(100vw - 16px);font-size:16px}',
+        '.w-phone .w-buttons button{min-height:44px;min-width:96px;font-size:16px}',
+        '.w-phone .w-menu li{padding:12px 16px;font-size:16px}',
       ].join('\n');
       document.head.appendChild(css);
     },
-    // The frames shrink together to fit a narrower viewport, as a desktop scales by its dpi.
+    // Narrower than the main window (a phone), the page lays the same controls out for the
+    // screen: the windows one below the other at its width, each control on a line of its
+    // own in the Tab order, its label above it, at sizes a finger and a phone's eyes want.
     fit: function() {
-      var widest = 0;
-      document.querySelectorAll('.w-frame').forEach(function(f) {
-        widest = Math.max(widest, f.offsetLeft + f.offsetWidth);
-      });
-      var fit = widest > 0 ? Math.min(1, (window.innerWidth - 4) / widest) : 1;
-      document.querySelectorAll('.w-frame').forEach(function(f) {
-        f.style.transform = fit < 1 ? 'scale(' + fit + ')' : '';
+      var main = document.querySelector('.w-frame.w-main');
+      var wide = main ? parseFloat(main.style.width) + 2 : 0;
+      var phone = wide > document.documentElement.clientWidth;
+      if (phone === document.body.classList.contains('w-phone')) return;
+      document.body.classList.toggle('w-phone', phone);
+      if (phone) WebDom.reading();
+    },
+    // Each frame's reading order on a phone: the controls that take the focus in the Tab
+    // order (the DOM's), each field's label just before it, and what takes no focus (a text,
+    // a plot) before the first of them that lies below it in the window.
+    reading: function() {
+      document.querySelectorAll('.w-client').forEach(function(client) {
+        var focusable = [], still = [];
+        Array.prototype.forEach.call(client.children, function(el) {
+          if (el.tagName === 'LABEL' && el.htmlFor) return;
+          var takes = el.matches('input,button,fieldset,[tabindex="0"]');
+          (takes ? focusable : still).push(el);
+        });
+        focusable.forEach(function(el, i) {
+          el.style.order = 4 * i + 4;
+          var label = el.id && client.querySelector('label[for="' + el.id + '"]');
+          if (label) label.style.order = 4 * i + 3;
+        });
+        still.forEach(function(el) {
+          var top = parseFloat(el.style.top) || 0;
+          var next = focusable.length;
+          for (var i = 0; i < focusable.length; ++i) {
+            if ((parseFloat(focusable[i].style.top) || 0) > top) {
+              next = i;
+              break;
+            }
+          }
+          el.style.order = 4 * next + 2;
+        });
       });
     },
     raise: function(frame) {
@@ -200,7 +255,13 @@ var LibraryWebDom = {
     document.addEventListener('keydown', function(event) {
       if (event.target.closest && event.target.closest('.w-frame,dialog,.w-menu')) return;
       var front = WebDom.front();
-      if (front) WebDom.shortcut(front, event);
+      if (!front) return;
+      if (front.escapeCloses && event.key === 'Escape' && !front.client.inert) {
+        event.preventDefault();
+        front.closeBox.click();
+        return;
+      }
+      WebDom.shortcut(front, event);
     });
   },
 
@@ -261,12 +322,17 @@ var LibraryWebDom = {
     var caption = title.caption;
     var close = title.closeBox;
     close.addEventListener('click', function() { WebDom.post(handler, WebDom.CLOSE, 0); });
+    // A window beside the main one is closed from the keyboard too: its close box takes the
+    // focus, first in its Tab order; the main window's is Exit's, which the chain has.
+    if (!main) close.tabIndex = 0;
     var client = document.createElement('div');
     client.className = 'w-client';
     frame.appendChild(title);
     frame.appendChild(client);
     frame.main = !!main;
+    if (main) frame.classList.add('w-main');
     frame.caption = caption;
+    frame.closeBox = close;
     frame.client = client;
     frame.shortcuts = [];
     frame.setAttribute('aria-labelledby', caption.id);
@@ -347,10 +413,14 @@ var LibraryWebDom = {
     if (!show) return;
     WebDom.raise(frame);
     WebDom.fit();
+    var phone = document.body.classList.contains('w-phone');
+    if (phone) WebDom.reading();
     if (!frame.contains(document.activeElement)) {
       var first = frame.client.querySelector('input,button,[tabindex="0"]');
       (first || frame).focus({preventScroll: true});
     }
+    // On a phone a window beside the main one comes below it, brought into view.
+    if (phone && !frame.main) frame.scrollIntoView({block: 'start'});
   },
 
   web_form_visible__deps: ['$WebDom'],
@@ -420,9 +490,13 @@ var LibraryWebDom = {
         el.className = 'w-list';
         el.tabIndex = 0;
         el.setAttribute('role', 'grid');
+        // The grid's rows and cells by their roles, through a table that is only their frame.
         el.appendChild(document.createElement('table'));
+        el.firstChild.setAttribute('role', 'presentation');
         el.firstChild.appendChild(document.createElement('thead'));
         el.firstChild.appendChild(document.createElement('tbody'));
+        el.firstChild.tHead.setAttribute('role', 'rowgroup');
+        el.firstChild.tBodies[0].setAttribute('role', 'rowgroup');
         el.chosen = -1;
         var choose = function(row) {
           var rows = el.firstChild.tBodies[0].rows;
@@ -541,8 +615,10 @@ var LibraryWebDom = {
     var head = WebDom.els[id].firstChild.tHead;
     head.textContent = '';
     var tr = head.insertRow();
+    tr.setAttribute('role', 'row');
     WebDom.text(joined).split('\x1f').forEach(function(text) {
       var th = document.createElement('th');
+      th.setAttribute('role', 'columnheader');
       th.textContent = text;
       tr.appendChild(th);
     });
@@ -556,7 +632,8 @@ var LibraryWebDom = {
     while (body.rows.length > count) body.deleteRow(-1);
     while (body.rows.length < count) {
       var tr = body.insertRow();
-      for (var c = 0; c < columns; ++c) tr.insertCell();
+      tr.setAttribute('role', 'row');
+      for (var c = 0; c < columns; ++c) tr.insertCell().setAttribute('role', 'gridcell');
     }
     if (el.chosen >= count) el.chosen = -1;
   },
@@ -739,9 +816,11 @@ var LibraryWebDom = {
         });
         menu.appendChild(li);
       });
-      menu.style.left = event.clientX + 'px';
-      menu.style.top = event.clientY + 'px';
       document.body.appendChild(menu);
+      var left = Math.min(event.clientX, window.innerWidth - menu.offsetWidth - 2);
+      var top = Math.min(event.clientY, window.innerHeight - menu.offsetHeight - 2);
+      menu.style.left = Math.max(0, left) + 'px';
+      menu.style.top = Math.max(0, top) + 'px';
       menu.firstChild.focus();
     });
   },
