@@ -149,6 +149,53 @@ class Site(unittest.TestCase):
         self.browser.frame(None)
         self.browser.shot(os.path.abspath("site-in-iframe-%s.png" % ENGINE))
 
+    def test_the_passes_window_closes_from_the_keyboard_and_menus_stay_in_front(self):
+        _, address = self.serve()
+        self.open(address)
+        b = self.browser
+        self.compute("0", "1", "0.001", 1, 0)
+        # However often the windows were raised, the result's context menu opens in front.
+        b.run("var frames = document.querySelectorAll('.w-frame');"
+              " for (var i = 0; i < 30; ++i) frames[i % frames.length].dispatchEvent("
+              "  new PointerEvent('pointerdown', {bubbles: true}));"
+              " var e = document.getElementById('Edit4'), r = e.getBoundingClientRect();"
+              " e.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true,"
+              "  clientX: r.left + 10, clientY: r.top + 5}));")
+        self.assertTrue(b.run(
+            "var m = document.querySelector('.w-menu'); if (!m) return false;"
+            " var r = m.getBoundingClientRect();"
+            " return m.contains(document.elementFromPoint(r.left + r.width / 2,"
+            "                                               r.top + r.height / 2));"))
+        b.keys("Escape")
+        b.run("document.getElementById('Edit4').focus()")
+        b.keys("Ctrl+Shift+H")
+        passes = "return document.querySelectorAll('.w-frame')[1]"
+        browsers.wait(lambda: b.run(passes + " && !document.querySelectorAll('.w-frame')[1]"
+                                    ".hidden"), 10, "the passes window")
+        # Its close box is a Tab stop, the first in the window.
+        close = b.run("var f = document.querySelectorAll('.w-frame')[1];"
+                      " var c = f.querySelector('.w-close'); return [c.tabIndex,"
+                      " Array.prototype.indexOf.call(f.querySelectorAll("
+                      "  'button,input,[tabindex=\"0\"]'), c)];")
+        self.assertEqual(close, [0, 0])
+        # Esc closes it with the focus in it, and with the focus on nothing in particular.
+        for where in ("document.querySelectorAll('.w-frame')[1].querySelector('.w-close')",
+                      "document.body"):
+            with self.subTest(focus=where):
+                b.run("var f = document.querySelectorAll('.w-frame')[1];"
+                      " if (f.hidden) { document.getElementById('Edit4').focus(); }")
+                if b.run("return document.querySelectorAll('.w-frame')[1].hidden"):
+                    b.keys("Ctrl+Shift+H")
+                    browsers.wait(lambda: not b.run(
+                        "return document.querySelectorAll('.w-frame')[1].hidden"), 10,
+                        "the passes window again")
+                b.run("var e = %s; if (e === document.body) document.activeElement.blur();"
+                      " else e.focus();" % where)
+                b.keys("Escape")
+                browsers.wait(lambda: b.run(
+                    "return document.querySelectorAll('.w-frame')[1].hidden"), 10,
+                    "the passes window closed by Esc")
+
     @unittest.skipIf(ENGINE == "webkit", "WebKitGTK's driver cannot map a name to 127.0.0.1")
     def test_works_on_a_non_secure_origin(self):
         _, address = self.serve()
