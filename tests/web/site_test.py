@@ -196,6 +196,20 @@ class Site(unittest.TestCase):
                     "return document.querySelectorAll('.w-frame')[1].hidden"), 10,
                     "the passes window closed by Esc")
 
+    @unittest.skipIf(ENGINE != "chromium", "a page's script is changed through Chromium's CDP")
+    def test_says_what_to_do_without_webassembly(self):
+        _, address = self.serve()
+        self.browser = browsers.start(ENGINE)
+        self.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                            {"source": "delete window.WebAssembly;"})
+        self.browser.get(address)
+        text = browsers.wait(lambda: self.browser.run(
+            "var e = document.getElementById('loading');"
+            " return e && e.textContent.indexOf('WebAssembly') >= 0 && e.textContent"), 30,
+            "the message")
+        self.assertIn("откройте страницу в современном браузере", text)
+        self.assertFalse(self.browser.run("return !!document.querySelector('.w-frame')"))
+
     @unittest.skipIf(ENGINE == "webkit", "WebKitGTK's driver cannot map a name to 127.0.0.1")
     def test_works_on_a_non_secure_origin(self):
         _, address = self.serve()
