@@ -75,8 +75,7 @@ class Site(unittest.TestCase):
             self.assertEqual(self.compute(*given), shown.format(sep), given)
 
     def test_computes_in_both_languages_and_exit_offers_a_new_start(self):
-        languages = (("en-US", "."), ("ru-RU", ",")) if ENGINE != "firefox" else (("en-US", "."),)
-        for lang, sep in languages:
+        for lang, sep in (("en-US", "."), ("ru-RU", ",")):
             with self.subTest(lang=lang):
                 _, address = self.serve()
                 self.open(address, lang)
