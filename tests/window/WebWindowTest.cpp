@@ -2,6 +2,8 @@
 // window as a person sees them, each saved as a screenshot to look at.
 #include <gtest/gtest.h>
 
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -98,6 +100,14 @@ TEST_F(WebWindow, ProgressAndThePassesWindow) {
   EXPECT_TRUE(shot);
 
   EXPECT_EQ(FillInAndCompute(*form, {"0", "1", "1e-6", 1, 0}, log), "0.841470");
+  gui::Wait(100);
+  // The result said by the page's polite live region, the focus left where it was.
+  const int announced = EM_ASM_INT({
+    var region = document.getElementById('w-announce');
+    return region && region.getAttribute('aria-live') == = 'polite' && region.textContent ==
+           = 'Интеграл равен 0.841470';
+  });
+  EXPECT_TRUE(announced);
   gui::PressKeys("Ctrl+Shift+H");
   TForm2* passes = form->PassesForm();
   ASSERT_NE(passes, nullptr);
@@ -106,5 +116,21 @@ TEST_F(WebWindow, ProgressAndThePassesWindow) {
   EXPECT_EQ(passes->ChosenRow(), passes->ListView1->RowCount() - 1);
   gui::Wait(100);
   gui::SaveScreenshot(*passes, Shot("passes-window"));
+  // At the size it opens with, every header and cell shown whole, a shortened one's fullest
+  // text for screen readers.
+  const int cut = EM_ASM_INT({
+    var cut = 0;
+    document.querySelectorAll('#ListView1 th, #ListView1 td').forEach(function(cell) {
+      if (cell.offsetParent != = null && cell.scrollWidth > cell.clientWidth + 1) ++cut;
+    });
+    return cut;
+  });
+  EXPECT_EQ(cut, 0) << "cells cut in the page's table";
+  const int last = passes->ListView1->RowCount() - 1;
+  for (int column = 0; column < static_cast<int>(passes->ListView1->Columns().size()); ++column) {
+    if (!passes->ListView1->ColumnShown(column)) continue;
+    const std::string shown = passes->ListView1->ShownCell(last, column);
+    EXPECT_FALSE(shown.empty() && !passes->ListView1->Cell(last, column).empty()) << column;
+  }
   EXPECT_TRUE(log.dialogs.empty());
 }

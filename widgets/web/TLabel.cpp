@@ -16,3 +16,11 @@ void TLabel::SetCaption(std::string_view caption) {
 void TLabel::SetFocusControl(TControl* control) {
   web_label_for(web::ElementOf(*this), web::ElementOf(*control));
 }
+
+void TLabel::SetWordWrap(bool wrap) {
+  web_label_wrap(web::ElementOf(*this), wrap ? 1 : 0);
+}
+
+int TLabel::HeightForWidth(int width) const {
+  return web_label_height(web::ElementOf(*this), width);
+}

@@ -536,7 +536,7 @@ var LibraryWebDom = {
     el.style.top = top + 'px';
     el.style.width = width + 'px';
     el.style.height = height + 'px';
-    if (el.tagName === 'LABEL') el.style.width = el.style.height = '';
+    if (el.tagName === 'LABEL' && !el.wrapped) el.style.width = el.style.height = '';
     if (el.tagName === 'CANVAS') {
       var ratio = window.devicePixelRatio || 1;
       el.width = Math.max(1, Math.round(width * ratio));
@@ -639,10 +639,23 @@ var LibraryWebDom = {
   },
 
   web_list_row__deps: ['$WebDom'],
-  web_list_row: function(id, row, joined, stressed) {
+  // fulls: each cell's fullest text where the shown one is shorter, else empty; it goes to
+  // screen readers and the tooltip.
+  web_list_row: function(id, row, joined, fulls, stressed) {
     var tr = WebDom.els[id].firstChild.tBodies[0].rows[row];
     var cells = WebDom.text(joined).split('\x1f');
-    for (var c = 0; c < tr.cells.length; ++c) tr.cells[c].textContent = cells[c] || '';
+    var full = WebDom.text(fulls).split('\x1f');
+    for (var c = 0; c < tr.cells.length; ++c) {
+      var td = tr.cells[c];
+      td.textContent = cells[c] || '';
+      if (full[c]) {
+        td.title = full[c];
+        td.setAttribute('aria-label', full[c]);
+      } else {
+        td.removeAttribute('title');
+        td.removeAttribute('aria-label');
+      }
+    }
     tr.classList.toggle('stressed', !!stressed);
   },
 
@@ -655,7 +668,11 @@ var LibraryWebDom = {
     table.style.width = 'auto';
     var head = table.tHead.rows.length ? table.tHead.rows[0].cells : [];
     var count = Math.min(head.length, max - 1);
-    for (var c = 0; c < count; ++c) head[c].style.width = '';
+    var rows = table.tBodies[0].rows;
+    for (var c = 0; c < count; ++c) {
+      head[c].style.width = head[c].style.display = '';
+      for (var r = 0; r < rows.length; ++r) if (rows[r].cells[c]) rows[r].cells[c].style.display = '';
+    }
     for (c = 0; c < count; ++c) HEAP32[(widths >> 2) + c] = Math.ceil(head[c].getBoundingClientRect().width);
     // clientWidth leaves out a scroll bar that is there; room is kept for one that may come.
     var bar = el.offsetWidth - el.clientWidth - 2;  // the border's two pixels aside
@@ -668,13 +685,57 @@ var LibraryWebDom = {
     var table = WebDom.els[id].firstChild;
     var head = table.tHead.rows[0].cells;
     var total = 0;
+    var rows = table.tBodies[0].rows;
     for (var c = 0; c < count; ++c) {
       var width = HEAP32[(widths >> 2) + c];
+      // A column left out for want of room: 0 wide, and hidden from readers as from eyes.
+      var display = width > 0 ? '' : 'none';
+      head[c].style.display = display;
+      for (var r = 0; r < rows.length; ++r) if (rows[r].cells[c]) rows[r].cells[c].style.display = display;
       head[c].style.width = width + 'px';
       total += width;
     }
     table.style.tableLayout = 'fixed';
     table.style.width = total + 'px';
+  },
+
+  // A label that wraps its text to the width it is given, and the height that takes.
+  web_label_wrap__deps: ['$WebDom'],
+  web_label_wrap: function(id, wrap) {
+    var el = WebDom.els[id];
+    el.wrapped = !!wrap;
+    el.style.whiteSpace = wrap ? 'normal' : '';
+  },
+
+  web_label_height__deps: ['$WebDom'],
+  web_label_height: function(id, width) {
+    var el = WebDom.els[id];
+    var old = el.style.width, oldHeight = el.style.height;
+    el.style.width = width + 'px';
+    el.style.height = 'auto';
+    var height = Math.ceil(el.getBoundingClientRect().height);
+    el.style.width = old;
+    el.style.height = oldHeight;
+    return height;
+  },
+
+  // News for screen readers from a polite live region of the page's own, the focus left alone;
+  // emptied first, so that the same text twice is said twice.
+  web_announce__deps: ['$WebDom'],
+  web_announce: function(text) {
+    var region = document.getElementById('w-announce');
+    if (!region) {
+      region = document.createElement('div');
+      region.id = 'w-announce';
+      region.setAttribute('role', 'status');
+      region.setAttribute('aria-live', 'polite');
+      region.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;' +
+                             'clip:rect(0 0 0 0);white-space:nowrap';
+      document.body.appendChild(region);
+    }
+    region.textContent = '';
+    var said = WebDom.text(text);
+    setTimeout(function() { region.textContent = said; }, 50);
   },
 
   web_list_choose__deps: ['$WebDom'],
