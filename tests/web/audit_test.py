@@ -104,7 +104,7 @@ class Audits(unittest.TestCase):
                       10, "the progress dialog")
         self.check("the progress dialog")
         b.run("var d = document.querySelector('dialog[open] progress').closest('dialog');"
-              " d.querySelector('.w-buttons button, button:not(.w-close)').click();")
+              " d.querySelector('.w-buttons button:last-child').click();")  # Отмена
         browsers.wait(lambda: not b.run("return !!document.querySelector('dialog[open]')"), 10,
                       "the cancel")
         # The passes window.

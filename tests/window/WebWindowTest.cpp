@@ -88,24 +88,38 @@ TEST_F(WebWindow, MessagesAndTheErrorBoxAsShown) {
 TEST_F(WebWindow, ProgressAndThePassesWindow) {
   DialogLog log;
   bool shot = false;
+  int rowsSeen = 0, rowsLater = 0;
   const gui::TTicker watch(50, [&] {
     const std::optional<gui::TProgressView> progress = gui::VisibleProgress();
     if (!progress || progress->fraction <= 0) return false;
-    gui::SaveScreenshot(*form, Shot("progress-dialog"));
-    shot = true;
+    if (!shot) {
+      gui::SaveScreenshot(*form, Shot("progress-dialog"));
+      shot = true;
+      gui::PressKeys("Ctrl+Shift+H");  // the passes window, opened from the dialog
+      return false;
+    }
+    TForm2* passes = form->PassesForm();
+    if (passes == nullptr || !gui::Visible(*passes)) return false;
+    if (rowsSeen == 0) {
+      rowsSeen = passes->ListView1->RowCount();
+      return false;
+    }
+    rowsLater = passes->ListView1->RowCount();
+    if (rowsLater == rowsSeen) return false;  // it follows the run
     gui::CancelProgress(gui::TCancel::Button);
     return true;
   });
   EXPECT_EQ(FillInAndCompute(*form, {"0", "1000000", "1e-12", 1, 0}, log), "kept");
   EXPECT_TRUE(shot);
+  EXPECT_GT(rowsLater, rowsSeen) << "the passes window opened during the run did not follow it";
 
   EXPECT_EQ(FillInAndCompute(*form, {"0", "1", "1e-6", 1, 0}, log), "0.841470");
   gui::Wait(100);
   // The result said by the page's polite live region, the focus left where it was.
   const int announced = EM_ASM_INT({
     var region = document.getElementById('w-announce');
-    return region && region.getAttribute('aria-live') == = 'polite' && region.textContent ==
-           = 'Интеграл равен 0.841470';
+    var said = 'Интеграл равен 0.841470';
+    return region && region.getAttribute('aria-live') == 'polite' && region.textContent == said;
   });
   EXPECT_TRUE(announced);
   gui::PressKeys("Ctrl+Shift+H");
@@ -121,7 +135,7 @@ TEST_F(WebWindow, ProgressAndThePassesWindow) {
   const int cut = EM_ASM_INT({
     var cut = 0;
     document.querySelectorAll('#ListView1 th, #ListView1 td').forEach(function(cell) {
-      if (cell.offsetParent != = null && cell.scrollWidth > cell.clientWidth + 1) ++cut;
+      if (cell.offsetParent != null && cell.scrollWidth > cell.clientWidth + 1) ++cut;
     });
     return cut;
   });

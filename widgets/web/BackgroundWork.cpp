@@ -1,8 +1,11 @@
 #include "widgets/BackgroundWork.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "runtime/Exceptions.h"
 #include "widgets/ProgressSchedule.h"
@@ -51,12 +54,12 @@ struct TRunningWork {
   std::atomic<bool> stop{false};
   std::unique_ptr<TBlockedFrames> blocked;
   TProgressSchedule schedule;
+  std::function<void()> command;  // the dialog's second button's, from the first progress
   int handler = 0;
   int dialog = 0;
   int position = -1;
 
-  TRunningWork(const std::function<TWorkProgress()>& progress,
-               const std::function<void()>& update)
+  TRunningWork(const std::function<TWorkProgress()>& progress, const std::function<void()>& update)
       : progress(progress), update(update) {}
   TRunningWork(const TRunningWork&) = delete;
   TRunningWork& operator=(const TRunningWork&) = delete;
@@ -77,7 +80,22 @@ struct TRunningWork {
     blocked = std::make_unique<TBlockedFrames>();
     handler = web::Listen([this](web::TEventKind kind, int) {
       if (kind == web::TEventKind::Cancel) stop = true;
+      if (kind == web::TEventKind::Command && command) RunCommand();
     });
+  }
+
+  // The dialog's second command, beside the work; a window it shows takes input meanwhile.
+  void RunCommand() {
+    const std::vector<int> frames = web::Frames();
+    std::vector<bool> shown;
+    for (const int frame : frames) shown.push_back(web_form_visible(frame) != 0);
+    CallUpdate(command);
+    for (const int frame : web::Frames()) {
+      const auto before = std::find(frames.begin(), frames.end(), frame);
+      const bool wasShown =
+          before != frames.end() && shown[static_cast<std::size_t>(before - frames.begin())];
+      if (!wasShown && web_form_visible(frame) != 0) web_form_block(frame, 0, 0);
+    }
   }
 
   // A tick of the wait: the windows that follow the work, then the progress dialog.
@@ -88,8 +106,11 @@ struct TRunningWork {
     const TWorkProgress shown = progress();
     if (dialog == 0) {
       const std::string& widest = shown.widest.empty() ? shown.text : shown.widest;
+      command = shown.command;
       dialog = web_progress_show(handler, web::ActiveFrame(), TApplication::Title().c_str(),
-                                 widest.c_str(), shown.cancel.c_str());
+                                 widest.c_str(), shown.cancel.c_str(),
+                                 command ? shown.commandCaption.c_str() : "",
+                                 shown.commandShortCut.c_str());
       blocked->NotBusy();
     }
     position = BarPosition(shown.fraction, position);

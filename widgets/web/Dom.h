@@ -48,7 +48,7 @@ void web_menu_add(int form, int handler, int index, const char* caption, const c
 void web_menu_attach(int form, int id);
 int web_box_show(int handler, const char* caption, const char* text, int error);
 int web_progress_show(int handler, int owner, const char* caption, const char* widest,
-                      const char* cancel);
+                      const char* cancel, const char* command, const char* shortcut);
 void web_progress_set(int id, const char* text, int position);
 void web_progress_close(int id);
 void web_clipboard_write(const char* text);

@@ -18,8 +18,9 @@ enum class TEventKind {
   Dismiss = 5,  // a box's OK, Esc or close box
   Cancel = 6,   // the progress dialog's cancel button, Esc or close box
   Resize = 7,
-  Locale = 8,  // the browser's language changed
-  Task = 9,    // work queued by the window thread itself
+  Locale = 8,    // the browser's language changed
+  Task = 9,      // work queued by the window thread itself
+  Command = 10,  // the progress dialog's second button or its shortcut, heard while input waits
 };
 
 using THandler = std::function<void(TEventKind kind, int value)>;

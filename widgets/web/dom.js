@@ -9,6 +9,7 @@ var LibraryWebDom = {
     els: [null],
     // What web_post's `kind` means; WebEvents.h has the same numbers.
     CLICK: 1, CLOSE: 2, SELECT: 3, MENU: 4, DISMISS: 5, CANCEL: 6, RESIZE: 7, LOCALE: 8,
+    COMMAND: 10,
     // Keys the test runner is asked to press as a person would (see web_request_key).
     request: null,
     add: function(el) {
@@ -941,7 +942,9 @@ var LibraryWebDom = {
 
   // The progress dialog: not modal, so that the blocked frames' close boxes still answer.
   web_progress_show__deps: ['$WebDom'],
-  web_progress_show: function(handler, ownerId, caption, widest, cancel) {
+  // command: a second button's caption, for a command that may run beside the work (none
+  // where empty), and shortcut its keys ("Ctrl+Shift+H"); both post COMMAND.
+  web_progress_show: function(handler, ownerId, caption, widest, cancel, command, shortcut) {
     var box = WebDom.dialog(caption);
     var close = box.closeBox;
     var message = document.createElement('div');
@@ -954,6 +957,22 @@ var LibraryWebDom = {
     bar.value = 0;
     var buttons = document.createElement('div');
     buttons.className = 'w-buttons';
+    var commandCaption = WebDom.text(command);
+    var keys = WebDom.text(shortcut).split('+');
+    var run = function(event) {
+      if (event) {
+        event.preventDefault();
+        event.stopPropagation();  // the dialog's, not the window's menu shortcut as well
+      }
+      WebDom.post(handler, WebDom.COMMAND, 0);
+    };
+    if (commandCaption) {
+      var second = document.createElement('button');
+      second.textContent = commandCaption;
+      if (keys[0]) second.setAttribute('aria-keyshortcuts', keys.join('+').replace('Ctrl', 'Control'));
+      second.addEventListener('click', function() { run(); });
+      buttons.appendChild(second);
+    }
     var button = document.createElement('button');
     button.textContent = WebDom.text(cancel);
     buttons.appendChild(button);
@@ -971,8 +990,16 @@ var LibraryWebDom = {
     };
     button.addEventListener('click', function() { stop(); });
     close.addEventListener('click', function() { stop(); });
+    var pressed = function(event) {
+      if (!commandCaption || !keys[0]) return false;
+      var key = keys[keys.length - 1].toLowerCase();
+      return event.key.toLowerCase() === key && event.ctrlKey === keys.indexOf('Ctrl') >= 0 &&
+             event.shiftKey === keys.indexOf('Shift') >= 0 &&
+             event.altKey === keys.indexOf('Alt') >= 0;
+    };
     box.keys = function(event) {
       if (event.key === 'Escape') stop(event);
+      else if (pressed(event)) run(event);
     };
     document.addEventListener('keydown', box.keys, true);
     // Sized once for the widest text, so that it neither grows nor drifts.
