@@ -22,7 +22,7 @@ constexpr std::chrono::milliseconds kBudget{2};
 
 class Budget : public TPassObserver {
  public:
-  void PassDone(int /*pass*/, double sum, std::int64_t /*terms*/) override { sums.push_back(sum); }
+  void PassDone(const TPassReport& report) override { sums.push_back(report.sum); }
   bool StopRequested(int /*pass*/, std::int64_t /*termsDone*/) override {
     return Clock::now() > end_;
   }

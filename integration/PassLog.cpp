@@ -9,15 +9,14 @@ void TPassLog::Begin(TIntegrand f, double lower, double upper, double accuracy) 
   const double exact = ExactIntegral(f, lower, upper);
   const std::lock_guard lock(mutex_);
   record_ = {record_.run + 1, f, lower, upper, accuracy, {}, TRunEnd::Running, {}, exact};
-  nextStep_ = std::fabs(upper - lower) / 2.0;  // as the integrator halves it, pass by pass
   ++version_;
 }
 
-void TPassLog::PassDone(int pass, double sum, std::int64_t terms) {
+void TPassLog::PassDone(const TPassReport& report) {
   const std::lock_guard lock(mutex_);
   const double previous = record_.rows.empty() ? 0.0 : record_.rows.back().sum;
-  record_.rows.push_back({pass, nextStep_, terms, sum, sum - previous});
-  nextStep_ /= 2.0;
+  record_.rows.push_back(
+      {report.pass, report.step, report.terms, report.sum, report.sum - previous});
   ++version_;
 }
 
@@ -56,9 +55,9 @@ namespace {
 class TLoggingObserver : public TPassObserver {
  public:
   TLoggingObserver(TPassLog& log, TPassObserver* also) : log_(log), also_(also) {}
-  void PassDone(int pass, double sum, std::int64_t terms) override {
-    log_.PassDone(pass, sum, terms);
-    if (also_ != nullptr) also_->PassDone(pass, sum, terms);
+  void PassDone(const TPassReport& report) override {
+    log_.PassDone(report);
+    if (also_ != nullptr) also_->PassDone(report);
   }
   bool StopRequested(int pass, std::int64_t termsDone) override {
     return also_ != nullptr && also_->StopRequested(pass, termsDone);

@@ -42,7 +42,7 @@ struct TPassRecord {
 class TPassLog {
  public:
   void Begin(TIntegrand f, double lower, double upper, double accuracy);
-  void PassDone(int pass, double sum, std::int64_t terms);
+  void PassDone(const TPassReport& report);
   void Finish();
   void Fail(std::string message);
   void Cancel();
@@ -54,7 +54,6 @@ class TPassLog {
  private:
   mutable std::mutex mutex_;
   TPassRecord record_;
-  double nextStep_ = 0.0;
   std::uint64_t version_ = 0;
 };
 

@@ -21,6 +21,12 @@ double TermsThroughPass(double k) {
   return std::exp2(k + 1) - 2.0 - k;
 }
 
+int LastPassIfHalving(int pass, double change, double accuracy, int lastPass) {
+  int last = pass + 1;
+  for (double c = std::fabs(change) / 2.0; !(c < accuracy) && last < lastPass; c /= 2.0) ++last;
+  return last;
+}
+
 void TProgressEstimate::PassDone(int pass, double sum) {
   const double change = sum - lastSum_;
   const double size = std::fabs(change);

@@ -50,3 +50,9 @@ class TProgressEstimate {
 
 // Terms evaluated by passes 1..k together: Σ (2^j − 1).
 double TermsThroughPass(double k);
+
+// The integrator's own prediction, which decides the pass its helper thread takes first: the
+// change S_k − S_(k−1) of pass k halved pass by pass, the first pass after k where it falls
+// below the accuracy, at most lastPass. Cruder than the estimate above, but never early where
+// the changes halve, which is what the helper needs: a pass taken too early costs a core.
+int LastPassIfHalving(int pass, double change, double accuracy, int lastPass);

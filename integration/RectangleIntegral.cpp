@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "integration/ProgressEstimate.h"
 #include "integration/RectanglePass.h"
 
 EInvalidAccuracy::EInvalidAccuracy() : Exception("Точность должна быть больше нуля") {}
@@ -39,12 +40,19 @@ struct TSlot {
   std::exception_ptr error;
 };
 
-// Whether the passes up to this one end the call: the stopping test, or an overflow.
-bool EndsTheCall(const TPassSum& pass, double sign, double sPrev, double accuracy, double& s) {
-  if (!std::isfinite(pass.sum) || !std::isfinite(pass.x)) return true;
-  s = sign * pass.sum;
-  const double change = s - sPrev;
-  return std::isinf(change) || std::fabs(change) < accuracy;
+// The stopping rule, for the passes reported in order and for those run ahead alike. A pass
+// whose sum or abscissa left the double range overflows before it is reported.
+bool LeftTheRange(const TPassSum& pass) {
+  return !std::isfinite(pass.sum) || !std::isfinite(pass.x);
+}
+
+enum class TVerdict { GoOn, Converged, Overflow };
+
+// After the pass is reported: its change from the pass before, S_0 = 0.
+TVerdict Verdict(double sum, double previousSum, double accuracy) {
+  const double change = sum - previousSum;
+  if (std::isinf(change)) return TVerdict::Overflow;
+  return std::fabs(change) < accuracy ? TVerdict::Converged : TVerdict::GoOn;
 }
 
 // One call's passes, shared by the calling thread and at most one helper. The calling thread
@@ -113,12 +121,15 @@ class TPassRunner {
       lock.unlock();
 
       if (slot.state == TState::Failed) std::rethrow_exception(slot.error);
-      if (!std::isfinite(slot.sum.sum) || !std::isfinite(slot.sum.x)) throw EOverflow();
+      if (LeftTheRange(slot.sum)) throw EOverflow();
       const double s = sign_ * slot.sum.sum;
-      if (observer_ != nullptr) observer_->PassDone(pass, s, plans_[pass].terms);
-      const double change = s - sPrev;
-      if (std::isinf(change)) throw EOverflow();
-      if (std::fabs(change) < accuracy_) return s;
+      if (observer_ != nullptr)
+        observer_->PassDone({pass, plans_[pass].h, plans_[pass].terms, s});
+      switch (Verdict(s, sPrev, accuracy_)) {
+        case TVerdict::Overflow: throw EOverflow();
+        case TVerdict::Converged: return s;
+        case TVerdict::GoOn: break;
+      }
       sPrev = s;
     }
     std::rethrow_exception(refusal_);
@@ -184,17 +195,17 @@ class TPassRunner {
     while (known_ < lastWanted_.load() && slots_[known_ + 1].state == TState::Done) {
       ++known_;
       const double sPrev = knownSum_;
-      if (EndsTheCall(slots_[known_].sum, sign_, sPrev, accuracy_, knownSum_)) Want(known_);
-      // The change roughly halves from pass to pass: the first pass whose change should fall
-      // below the accuracy is likely the last; none after it is started ahead (it would take
-      // the core for nothing) until a later change says otherwise.
-      if (known_ >= 2) {
-        int last = known_ + 1;
-        for (double c = std::fabs(knownSum_ - sPrev) / 2.0; !(c < accuracy_) && last < planned_;
-             c /= 2.0)
-          ++last;
-        predictedLast_ = last;
+      const TPassSum& known = slots_[known_].sum;
+      if (LeftTheRange(known)) {
+        Want(known_);
+      } else {
+        knownSum_ = sign_ * known.sum;
+        if (Verdict(knownSum_, sPrev, accuracy_) != TVerdict::GoOn) Want(known_);
       }
+      // None after the likely last pass is started ahead (it would take the core for nothing)
+      // until a later change says otherwise.
+      if (known_ >= 2)
+        predictedLast_ = LastPassIfHalving(known_, knownSum_ - sPrev, accuracy_, planned_);
     }
     changed_.notify_all();
   }

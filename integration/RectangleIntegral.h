@@ -5,14 +5,22 @@
 #include "integration/Integrands.h"
 #include "runtime/Exceptions.h"
 
+// One pass as the integrator ran it: listeners take its step from here rather than work the
+// plan out again.
+struct TPassReport {
+  int pass = 0;             // from 1
+  double step = 0.0;        // h = (upper − lower) / 2^pass, halved from pass to pass; > 0
+  std::int64_t terms = 0;   // the products f(x)·h it added: 2^pass − 1
+  double sum = 0.0;         // S_pass, signed as the result (minus where the limits are swapped)
+};
+
 // Watches a running RectangleIntegral. The call never depends on what the observer does,
 // except that it stops when asked.
 class TPassObserver {
  public:
   virtual ~TPassObserver() = default;
-  // After every pass, in order: its number (from 1), its sum, the terms it evaluated. Always
-  // called on the thread that called RectangleIntegral.
-  virtual void PassDone(int /*pass*/, double /*sum*/, std::int64_t /*terms*/) {}
+  // After every pass, in order. Always called on the thread that called RectangleIntegral.
+  virtual void PassDone(const TPassReport& /*report*/) {}
   // Polled every few thousand terms within a pass; true stops the call with EAbort. Long
   // passes run on two threads at once, so this must be safe to call from any thread,
   // concurrently: a stop request should be a flag that both can read.

@@ -18,10 +18,9 @@ std::string Text(int pass, std::int64_t terms) {
          FormatCount(terms, kNoBreakSpace) + (one ? " слагаемое" : " слагаемых");
 }
 
-// The widest text a run can show: the last pass, with every term of passes 1 to it
-// (pass k has 2^k − 1 terms).
+// The widest text a run can show: the last pass, with every term of passes 1 to it.
 std::string Widest() {
-  const std::int64_t allTerms = (std::int64_t{1} << (kMaxPasses + 1)) - 2 - kMaxPasses;
+  const auto allTerms = static_cast<std::int64_t>(TermsThroughPass(kMaxPasses));
   return Text(kMaxPasses, allTerms) + "\n" + kUnreachable;
 }
 
@@ -30,12 +29,12 @@ std::string Widest() {
 TComputeProgress::TComputeProgress(TIntegrand f, double lower, double upper, double accuracy)
     : estimate_(f, lower, upper, accuracy) {}
 
-void TComputeProgress::PassDone(int pass, double sum, std::int64_t terms) {
+void TComputeProgress::PassDone(const TPassReport& report) {
   const std::lock_guard lock(mutex_);
-  estimate_.PassDone(pass, sum);
-  passesDone_ = pass;
-  termsBefore_ += terms;
-  ahead_[static_cast<std::size_t>(pass)] = 0;
+  estimate_.PassDone(report.pass, report.sum);
+  passesDone_ = report.pass;
+  termsBefore_ += report.terms;
+  ahead_[static_cast<std::size_t>(report.pass)] = 0;
 }
 
 bool TComputeProgress::StopRequested(int pass, std::int64_t termsDone) {

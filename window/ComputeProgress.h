@@ -19,7 +19,7 @@ class TComputeProgress : public TPassObserver {
 
   void Watch(const std::atomic<bool>& stop) { stop_ = &stop; }
 
-  void PassDone(int pass, double sum, std::int64_t terms) override;
+  void PassDone(const TPassReport& report) override;
   bool StopRequested(int pass, std::int64_t termsDone) override;
 
   // The text ("Вычисление: проход N, вычислено M слагаемых", and a second line once the

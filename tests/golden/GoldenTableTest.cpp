@@ -22,7 +22,7 @@ std::uint64_t Bits(double v) {
 
 struct TPassCount : TPassObserver {
   int passes = 0;
-  void PassDone(int, double, std::int64_t) override { ++passes; }
+  void PassDone(const TPassReport&) override { ++passes; }
 };
 
 struct TIntegralRow {

@@ -31,8 +31,8 @@ struct Log : TPassObserver {
   std::vector<double> sums;
   std::thread::id caller = std::this_thread::get_id();
   bool elsewhere = false;
-  void PassDone(int, double sum, std::int64_t) override {
-    sums.push_back(sum);
+  void PassDone(const TPassReport& report) override {
+    sums.push_back(report.sum);
     elsewhere |= std::this_thread::get_id() != caller;
   }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "integration/RectangleIntegral.h"
@@ -13,7 +14,7 @@ struct SumLog : TPassObserver {
   explicit SumLog(int passes = 31) : passes(passes) {}
   int passes;
   std::vector<double> sums;
-  void PassDone(int, double sum, std::int64_t) override { sums.push_back(sum); }
+  void PassDone(const TPassReport& report) override { sums.push_back(report.sum); }
   bool StopRequested(int pass, std::int64_t) override { return pass > passes; }
 };
 }  // namespace
@@ -107,4 +108,26 @@ TEST(ProgressEstimate, FlagsAnAccuracyBeyondThePassLimitEarly) {
           << row.name << " after pass " << k << ", predicted " << estimate.PredictedLastPass();
     }
   }
+}
+
+// The helper thread's pick: the first pass whose halved change falls below the accuracy, and
+// never one past the last planned, where the change never falls (NaN, infinite) too.
+TEST(LastPassIfHalving, FirstPassBelowTheAccuracyWithinThePlan) {
+  struct Row {
+    int pass;
+    double change, accuracy;
+    int lastPass, last;
+  };
+  const Row rows[] = {
+      {2, 1.0, 0.1, 30, 6},     // 1/16 < 0.1, 1/8 is not
+      {2, -1.0, 0.125, 30, 6},  // the size counts; 1/8 is not below 1/8
+      {2, 1e-3, 0.1, 30, 3},    // already below: the next pass
+      {5, 1.0, 1e-300, 30, 30},
+      {5, 1.0, 1e-3, 12, 12},
+      {3, std::numeric_limits<double>::quiet_NaN(), 1.0, 30, 30},
+      {3, std::numeric_limits<double>::infinity(), 1.0, 30, 30},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(LastPassIfHalving(row.pass, row.change, row.accuracy, row.lastPass), row.last)
+        << row.pass << " " << row.change << " " << row.accuracy;
 }

@@ -20,10 +20,10 @@ namespace {
 struct PassLog : TPassObserver {
   std::vector<double> sums;
   std::vector<std::int64_t> terms;
-  void PassDone(int pass, double sum, std::int64_t count) override {
-    EXPECT_EQ(pass, static_cast<int>(sums.size()) + 1);
-    sums.push_back(sum);
-    terms.push_back(count);
+  void PassDone(const TPassReport& report) override {
+    EXPECT_EQ(report.pass, static_cast<int>(sums.size()) + 1);
+    sums.push_back(report.sum);
+    terms.push_back(report.terms);
   }
 };
 

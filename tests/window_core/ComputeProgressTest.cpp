@@ -24,7 +24,7 @@ TEST(ComputeProgress, CountsThePassesAndTermsInWords) {
                       {1001, "1" + kNbsp + "001 слагаемое"}};
   for (const Row& row : rows) {
     TComputeProgress progress(IntegrandX, 0, 1, 1e-3);
-    progress.PassDone(1, 0.0, row.terms);
+    progress.PassDone({1, 0x1p-1, row.terms, 0.0});
     EXPECT_EQ(progress.Progress().text, "Вычисление: проход 2, вычислено " + row.said);
   }
 }
@@ -32,13 +32,13 @@ TEST(ComputeProgress, CountsThePassesAndTermsInWords) {
 TEST(ComputeProgress, CountsTermsOfPassesRunAheadAndSaysWhatCancels) {
   TComputeProgress progress(IntegrandX, 0, 1, 1e-3);
   EXPECT_EQ(progress.Progress().text, "Вычисление: проход 1, вычислено 0 слагаемых");
-  progress.PassDone(1, 0.0, 1);
+  progress.PassDone({1, 0x1p-1, 1, 0.0});
   // The helper thread's pass counts before the passes in order reach it, and a report once
   // the pass is done replaces it.
   EXPECT_FALSE(progress.StopRequested(9, 500));
   EXPECT_FALSE(progress.StopRequested(2, 2));
   EXPECT_EQ(progress.Progress().text, "Вычисление: проход 2, вычислено 503 слагаемых");
-  progress.PassDone(2, 0.25, 3);
+  progress.PassDone({2, 0x1p-2, 3, 0.25});
   EXPECT_EQ(progress.Progress().text, "Вычисление: проход 3, вычислено 504 слагаемых");
   const TWorkProgress shown = progress.Progress();
   EXPECT_EQ(shown.cancel, "Отмена");
@@ -63,9 +63,9 @@ TEST(ComputeProgress, SaysOnASecondLineWhenTheAccuracyLooksOutOfReach) {
   // 1e-15 only far beyond the last pass.
   for (const double accuracy : {1e-3, 1e-15}) {
     TComputeProgress progress(IntegrandX, 0, 1, accuracy);
-    progress.PassDone(1, 0.0, 1);
-    progress.PassDone(2, 0.1875, 3);
-    progress.PassDone(3, 0.328125, 7);
+    progress.PassDone({1, 0x1p-1, 1, 0.0});
+    progress.PassDone({2, 0x1p-2, 3, 0.1875});
+    progress.PassDone({3, 0x1p-3, 7, 0.328125});
     const bool unreachable = accuracy < 1e-10;
     EXPECT_EQ(progress.Progress().text, "Вычисление: проход 4, вычислено 11 слагаемых" +
                                             (unreachable ? "\n" + kUnreachable : std::string()))
