@@ -47,40 +47,6 @@ namespace {
 
 constexpr double kSmallestNormal = std::numeric_limits<double>::min();
 
-// The lanes, then the binade's bounds. largest: a bound on |v|.
-template <class Value>
-[[gnu::always_inline]] inline bool AddLanes(double& s, const TSumBinade& binade, int count,
-                                            double largest, int sign, double slack, Value value) {
-  if (!(largest < kLargestTerm)) return false;
-  if (sign != 0) {  // one sign: Σ|k| = |Σk|
-    const TRoundedLanes lanes = RoundLanes<false>(count, slack, value);
-    const auto sum = static_cast<std::int64_t>(lanes.sum);
-    return !lanes.doubtful && AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, sign);
-  }
-  const TRoundedLanes lanes = RoundLanes<true>(count, slack, value);
-  return !lanes.doubtful && AddWithinBinade(s, binade, static_cast<std::int64_t>(lanes.sum),
-                                            static_cast<std::int64_t>(lanes.magnitude), sign);
-}
-
-// Terms as they come: their largest size and their signs first.
-[[gnu::always_inline]] inline bool TermSum(double& s, const double* t, int count) {
-  TSumBinade binade;
-  if (count <= 0) return true;
-  if (!SumBinade(s, binade)) return false;
-  double largest = 0.0;
-  bool up = false, down = false;
-  for (int i = 0; i < count; ++i) {
-    const double size = std::fabs(t[i]);
-    largest = size <= largest ? largest : size;  // NaN stays
-    up |= t[i] > 0.0;
-    down |= t[i] < 0.0;
-  }
-  const int sign = (up - down) * (binade.inverse > 0.0 ? 1 : -1);  // of t/u
-  return AddLanes(
-      s, binade, count, largest * std::fabs(binade.inverse), sign,
-      0.0, [&](int i) __attribute__((always_inline)) { return t[i] * binade.inverse; });
-}
-
 [[gnu::always_inline]] inline bool ProductTermSum(double& s, const double* y, double h, int count) {
   TSumBinade binade;
   if (!SumBinade(s, binade)) return false;
@@ -216,9 +182,6 @@ template <bool kFma>
 // One version per vector width, chosen once by what the processor has: the same integers and
 // comparisons either way.
 #if defined(__x86_64__)
-[[gnu::target("avx2,fma")]] bool TermSumAvx2(double& s, const double* t, int count) {
-  return TermSum(s, t, count);
-}
 [[gnu::target("avx2,fma")]] bool ProductSumAvx2(double& s, const double* y, double h, int count) {
   return ProductTermSum(s, y, h, count);
 }
@@ -227,9 +190,6 @@ template <bool kFma>
 }
 #endif
 
-bool TermSumBaseline(double& s, const double* t, int count) {
-  return TermSum(s, t, count);
-}
 bool ProductSumBaseline(double& s, const double* y, double h, int count) {
   return ProductTermSum(s, y, h, count);
 }
@@ -238,7 +198,6 @@ bool LinearSumBaseline(double& x, double h, int count, double& s) {
 }
 
 struct TSums {
-  bool (*terms)(double&, const double*, int);
   bool (*products)(double&, const double*, double, int);
   bool (*linear)(double&, double, int, double&);
 };
@@ -247,24 +206,14 @@ TSums PickSums() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-    return {TermSumAvx2, ProductSumAvx2, LinearSumAvx2};
+    return {ProductSumAvx2, LinearSumAvx2};
 #endif
-  return {TermSumBaseline, ProductSumBaseline, LinearSumBaseline};
+  return {ProductSumBaseline, LinearSumBaseline};
 }
 
 const TSums Sums = PickSums();
 
 }  // namespace
-
-bool ExactBlockSum(double& s, const double* t, int count) {
-  return Sums.terms(s, t, count);
-}
-
-double BlockSum(double s, const double* t, int count) {
-  if (ExactBlockSum(s, t, count)) return s;
-  for (int i = 0; i < count; ++i) s = s + t[i];
-  return s;
-}
 
 bool ExactProductSum(double& s, const double* y, double h, int count) {
   return Sums.products(s, y, h, count);

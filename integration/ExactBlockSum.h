@@ -5,13 +5,6 @@
 // A pass's two chains of rounded additions, computed in parallel and bit for bit as the loop
 // computes them one addition after the other. Assumes round-to-nearest.
 
-// s ← s + t[i] for i < count, in order, each addition rounded to double: the loop's result.
-double BlockSum(double s, const double* t, int count);
-
-// The same, where the block's additions stay within s's binade: true, and s holds the sum;
-// false, and s is unchanged, where the loop must decide.
-bool ExactBlockSum(double& s, const double* t, int count);
-
 // s ← s + y[i]·h for i < count, in order, each operation rounded: the loop over values made
 // ahead, |y[i]| <= 1 (cosines and sines).
 double ProductSum(double s, const double* y, double h, int count);

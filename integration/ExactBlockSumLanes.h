@@ -112,4 +112,21 @@ template <bool kMagnitude, class Value>
   return {sum - shifters, kMagnitude ? magnitude - shifters : 0, (sure >> 63) == 0};
 }
 
+// A block's lanes rounded and summed, then added to s where its partial sums stay within s's
+// binade; false, and s unchanged, elsewhere. largest: a bound on |v|; sign: of every v (0:
+// either).
+template <class Value>
+[[gnu::always_inline]] inline bool AddLanes(double& s, const TSumBinade& binade, int count,
+                                            double largest, int sign, double slack, Value value) {
+  if (!(largest < kLargestTerm)) return false;
+  if (sign != 0) {  // one sign: Σ|k| = |Σk|
+    const TRoundedLanes lanes = RoundLanes<false>(count, slack, value);
+    const auto sum = static_cast<std::int64_t>(lanes.sum);
+    return !lanes.doubtful && AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, sign);
+  }
+  const TRoundedLanes lanes = RoundLanes<true>(count, slack, value);
+  return !lanes.doubtful && AddWithinBinade(s, binade, static_cast<std::int64_t>(lanes.sum),
+                                            static_cast<std::int64_t>(lanes.magnitude), sign);
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "TermSum.h"
+
 namespace {
 
 std::uint64_t Bits(double v) {
@@ -26,7 +28,7 @@ bool ExpectLoopsSum(double s, const std::vector<double>& t) {
   EXPECT_EQ(Bits(BlockSum(s, t.data(), static_cast<int>(t.size()))), Bits(want))
       << std::hexfloat << "s " << s;
   double exact = s;
-  const bool answered = ExactBlockSum(exact, t.data(), static_cast<int>(t.size()));
+  const bool answered = SumTermsAtOnce(exact, t.data(), static_cast<int>(t.size()));
   if (answered)
     EXPECT_EQ(Bits(exact), Bits(want)) << std::hexfloat << "s " << s;
   else
