@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "integration/ExactBlockSum.h"
+#include "integration/BlockSums.h"
 #include "integration/ExactTrig.h"
 #include "integration/FastTrigTesting.h"
 #include "integration/TrigReduction.h"
@@ -25,7 +25,7 @@ template <bool kFma, bool kReduced>
   // Each lane reduced on its own and its row gathered: the runs below take the blocks that
   // share rows.
   for (int i = 0; i < count; ++i)
-    y[i] = Decided<kReduced>(x[i], origin, Evaluate<kFma, kReduced>(x[i], shift, origin));
+    y[i] = FastRounding<kReduced>(x[i], origin, Evaluate<kFma, kReduced>(x[i], shift, origin));
 }
 
 // A run of abscissas in one table row, as a pass's block nearly always is: t = d + ch + cl with
@@ -73,7 +73,7 @@ template <bool kFma, bool kWide>
   double th, e, r, rl;
   FastTwoSum(x - run.p, run.ch, th, e);
   Combine<kFma, true, kWide>(th, e + run.cl, run.row, r, rl);
-  return RoundedWithin(r, rl, std::fabs(th) <= (kWide ? kWideHalf : kRowHalf), run.bound);
+  return CommonRounding(r, rl, std::fabs(th) <= (kWide ? kWideHalf : kRowHalf), run.bound);
 }
 
 // The values of x[0..count), all within a row (or, kWide, within π/256 of the row `first` is
@@ -83,14 +83,16 @@ template <bool kFma, bool kReduced, bool kWide>
                                        const TTrigOrigin& origin, const TReducedLane& first) {
   // The run's own reduction holds only in reach of the origin, or below kLarge (the row's
   // products exact); a part of an unordered chunk may lie anywhere.
-  const bool reducible = kReduced ? Near(x[0], origin) : std::fabs(first.n) < kRowsBelowLarge;
+  const bool reducible =
+      kReduced ? WithinOriginReach(x[0], origin) : std::fabs(first.n) < kRowsBelowLarge;
   if (!reducible || ZeroRow(first.j)) return false;
   TRun run{0.0, 0.0, 0.0, ReadRow(first.j), 0.0};
   const double half = kWide ? kWideHalf : kRowHalf;
   // The row's largest |r| is below |A| + |B|·half; 1 + 2^-11 covers rl (2^-12 of r in a wide
   // run, 2^-16 in a narrow one) and the two roundings of the bound's own computation.
-  run.bound = Binade((std::fabs(run.row.aHi) + std::fabs(run.row.bHi) * half) * (1.0 + 0x1p-11)) *
-              (kWide ? kWideBoundPerBinade : kBoundPerBinade);
+  run.bound =
+      BinadeBottom((std::fabs(run.row.aHi) + std::fabs(run.row.bHi) * half) * (1.0 + 0x1p-11)) *
+      (kWide ? kWideBoundPerBinade : kBoundPerBinade);
   double miss;
   if constexpr (kReduced) {
     // The row's centre is x0 − t0: P + miss = x0 − th exactly, c = t0 − (x0 − P) = tl − miss.
@@ -187,21 +189,21 @@ template <bool kFma>
 [[gnu::always_inline]] inline void Chunk(const double* __restrict x, double* __restrict y,
                                          int count, std::uint64_t shift, TTrigOrigin& origin) {
   // A pass's chunk is monotone: its ends tell whether it goes in one piece. Any lane out of the
-  // origin's reach, in a chunk of any other order, is left undecided (Decided), never wrong.
+  // origin's reach, in a chunk of any other order, is left undecided (FastRounding), never wrong.
   const double last = x[count - 1];
   if (!Reducible(x[0]) && !Reducible(last))
     return Piece<kFma, false>(x, y, count, shift, TTrigOrigin{});
   if (Reducible(x[0])) {
     // The origin carries over from chunk to chunk while it reaches: one exact reduction for
     // a whole pass over a short interval.
-    Reach(origin, x[0]);
-    if (Near(last, origin)) return Piece<kFma, true>(x, y, count, shift, origin);
+    KeepOriginInReach(origin, x[0]);
+    if (WithinOriginReach(last, origin)) return Piece<kFma, true>(x, y, count, shift, origin);
   }
   for (int start = 0, end; start < count; start = end) {
     end = start + 1;
     if (Reducible(x[start])) {
-      Reach(origin, x[start]);
-      while (end < count && Near(x[end], origin)) ++end;
+      KeepOriginInReach(origin, x[start]);
+      while (end < count && WithinOriginReach(x[end], origin)) ++end;
       Lanes<kFma, true>(x + start, y + start, end - start, shift, origin);
     } else {
       while (end < count && !Reducible(x[end])) ++end;
@@ -408,8 +410,9 @@ constexpr int kTermsForATable = 1 << 13;
 bool TTrigBlocks::KeepsToAStep(double x, int count) {
   if (step_ == 0.0) return false;
   // The pass's own step, exact for every abscissa of the block.
-  if (steps_ && steps_->step == step_ && Holds(*steps_, x)) return true;
-  // Else the binade's step, while the block stays in x's binade (and below 2^62, as Holds).
+  if (steps_ && steps_->step == step_ && StepsExactFrom(*steps_, x)) return true;
+  // Else the binade's step, while the block stays in x's binade (and below 2^62, as
+  // StepsExactFrom).
   const double d = BinadeStep(x, step_, count);
   if (!(std::fabs(d) > 0.0) || !(std::fabs(x) < 0x1p62)) return false;
   if (steps_ && steps_->step == d) return true;
@@ -427,7 +430,8 @@ bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
   FastTwoSum(v.r, v.rl, hi, lo);
   // r = 0: the rounding always agrees, so only the range and the zeros decide.
   const TFastValue at{0.0, 0.0, v.th, v.j, v.n};
-  return !std::isnan(reduced ? Decided<true>(x, origin, at) : Decided<false>(x, origin, at));
+  return !std::isnan(reduced ? FastRounding<true>(x, origin, at)
+                             : FastRounding<false>(x, origin, at));
 }
 
 std::vector<std::string> FastTrigVariants() {
@@ -455,7 +459,7 @@ void FastTrigRotatedWith(const std::string& variant, bool sine, double step, dou
   // Block by block as a pass goes, the anchor carried over.
   TTrigAnchor anchor;
   TTrigOrigin origin;
-  for (int start = 0, n; start < count && Holds(*steps, x0); start += n) {
+  for (int start = 0, n; start < count && StepsExactFrom(*steps, x0); start += n) {
     n = std::min(count - start, kBlockSize);
     RotateBlock<false>(*steps, sine, anchor, origin, x0, n, [&](TDoubleDouble a, TDoubleDouble b) {
       v->rotated(*steps, n, a, b, y + start);

@@ -38,7 +38,7 @@ struct TTrigSteps;
 // cost at every magnitude: each value is its block's first one rotated by a multiple of the
 // step, from a table built once (5 to 8 µs, worth it for passes of many thousand terms).
 // Where x + h rounds, the abscissas keep to another step within each binade of x (h rounded to
-// the binade's unit, ExactBlockSum.h): the table is built for that step, anew in each binade
+// the binade's unit, BlockSums.h): the table is built for that step, anew in each binade
 // that holds enough of the pass's terms to pay for it.
 class TTrigBlocks {
  public:

@@ -123,12 +123,14 @@ class TPassRunner {
       if (slot.state == TState::Failed) std::rethrow_exception(slot.error);
       if (LeftTheRange(slot.sum)) throw EOverflow();
       const double s = sign_ * slot.sum.sum;
-      if (observer_ != nullptr)
-        observer_->PassDone({pass, plans_[pass].h, plans_[pass].terms, s});
+      if (observer_ != nullptr) observer_->PassDone({pass, plans_[pass].h, plans_[pass].terms, s});
       switch (Verdict(s, sPrev, accuracy_)) {
-        case TVerdict::Overflow: throw EOverflow();
-        case TVerdict::Converged: return s;
-        case TVerdict::GoOn: break;
+        case TVerdict::Overflow:
+          throw EOverflow();
+        case TVerdict::Converged:
+          return s;
+        case TVerdict::GoOn:
+          break;
       }
       sPrev = s;
     }

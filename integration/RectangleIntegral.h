@@ -8,10 +8,10 @@
 // One pass as the integrator ran it: listeners take its step from here rather than work the
 // plan out again.
 struct TPassReport {
-  int pass = 0;             // from 1
-  double step = 0.0;        // h = (upper − lower) / 2^pass, halved from pass to pass; > 0
-  std::int64_t terms = 0;   // the products f(x)·h it added: 2^pass − 1
-  double sum = 0.0;         // S_pass, signed as the result (minus where the limits are swapped)
+  int pass = 0;            // from 1
+  double step = 0.0;       // h: (upper − lower) / 2, halved (and rounded) pass by pass; > 0
+  std::int64_t terms = 0;  // the products f(x)·h it added: 2^pass − 1
+  double sum = 0.0;        // S_pass, signed as the result (minus where the limits are swapped)
 };
 
 // Watches a running RectangleIntegral. The call never depends on what the observer does,

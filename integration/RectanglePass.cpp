@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "integration/ExactBlockSum.h"
+#include "integration/BlockSums.h"
 #include "integration/FastTrig.h"
 
 namespace {
@@ -42,9 +42,10 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
 }
 
 // The rest of a pass from term `done` on, where x + h = x: the abscissa no longer moves, so the
-// same term f(x)·h is added to s until the last (ExactBlockSum.h).
-TPassSum Still(double s, double x, double term, std::int64_t done, std::int64_t terms, int pass,
-               TPassObserver* observer, const std::atomic<int>* lastWanted) {
+// same term f(x)·h is added to s until the last (BlockSums.h).
+TPassSum RestAtStandingAbscissa(double s, double x, double term, std::int64_t done,
+                                std::int64_t terms, int pass, TPassObserver* observer,
+                                const std::atomic<int>* lastWanted) {
   s = RepeatedSum(s, term, terms - done);
   Poll(pass, terms, observer, lastWanted);
   return {s, x};
@@ -57,7 +58,7 @@ double AbscissaBound(double lower, double h, std::int64_t terms) {
 }
 
 // A block of x whose products lie below the normal range: in integers of their unit
-// (ExactBlockSum.h). Apart from the loop, whose registers it would otherwise share.
+// (BlockSums.h). Apart from the loop, whose registers it would otherwise share.
 [[gnu::noinline]] void LinearBelowNormal(double& x, double h, int count, double& s) {
   double xs[kBlockSize];
   BlockAbscissas(x, h, xs, count);
@@ -70,7 +71,7 @@ double AbscissaBound(double lower, double h, std::int64_t terms) {
 constexpr int kUntriedAfterTheLoop = 15;
 
 // x, up to the next poll at once, else a block at a time: the abscissas and products made and
-// summed at once (ExactBlockSum.h), the loop's way where that cannot be sure of every rounding.
+// summed at once (BlockSums.h), the loop's way where that cannot be sure of every rounding.
 TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
                 const std::atomic<int>* lastWanted) {
   double s = 0.0;
@@ -78,10 +79,11 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
   int untried = 0;
   bool inBlocks = false;  // till the next poll: the run to it could not be summed at once
   for (std::int64_t done = 0; done < terms;) {
-    if (x + h == x) return Still(s, x, x * h, done, terms, pass, observer, lastWanted);
+    if (x + h == x)
+      return RestAtStandingAbscissa(s, x, x * h, done, terms, pass, observer, lastWanted);
     const std::int64_t run = std::min(terms - done, kTermsPerPoll - done % kTermsPerPoll);
     if (!inBlocks && untried == 0 && run > kBlockSize) {
-      if (ExactLinearSum(x, h, static_cast<int>(run), s)) {
+      if (LinearSumAtOnce(x, h, static_cast<int>(run), s)) {
         done += run;
         Poll(pass, done, observer, lastWanted);
         continue;
@@ -89,7 +91,7 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
       inBlocks = true;
     }
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
-    if (untried > 0 || !ExactLinearSum(x, h, count, s)) {
+    if (untried > 0 || !LinearSumAtOnce(x, h, count, s)) {
       untried = untried > 0 ? untried - 1 : kUntriedAfterTheLoop;
       if (std::fabs(h) * AbscissaBound(x, h, count) < 0x1p-1022) {
         LinearBelowNormal(x, h, count, s);
@@ -111,7 +113,7 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
 
 // Cosine or sine, a block at a time: the abscissas, then their values all at once
 // (vectorized), then the products and their sum, each step in parallel and bit for bit the
-// loop's (ExactBlockSum.h). A pass whose abscissas keep to their step sums its cosines or sines
+// loop's (BlockSums.h). A pass whose abscissas keep to their step sums its cosines or sines
 // as they are made (FastTrig.h), the abscissas themselves never needed; a block that would
 // leave the step goes the usual way.
 template <class Values>
@@ -123,7 +125,7 @@ TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, s
   for (std::int64_t done = 0; done < terms;) {
     if (x + h == x) {
       values(&x, ys, 1);
-      return Still(s, x, ys[0] * h, done, terms, pass, observer, lastWanted);
+      return RestAtStandingAbscissa(s, x, ys[0] * h, done, terms, pass, observer, lastWanted);
     }
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     if (rotations == nullptr || !rotations->Sum(x, count, s)) {

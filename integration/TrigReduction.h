@@ -57,18 +57,18 @@ constexpr double kInvStep = 0x1.45f306dc9c883p+7;
 // u + kShifter (DoubleDouble.h) leaves u rounded to an integer in the significand's low bits,
 // where RowIndex reads it; − kShifter gives it back as a double.
 // Below kTiny the exact path answers (the relative accuracy would be lost in underflow); up to
-// kLarge n comes from x itself, from there on from an origin, for the abscissas within kNear
+// kLarge n comes from x itself, from there on from an origin, for the abscissas within kOriginReach
 // of it and half its magnitude (exact difference), up to kUnreduced.
 //  - kTiny: the remainders of the exact products and the bound E, 2^-106 and 2^-65 of the
 //    value, stay normal numbers, as the exact products and the bounds need.
 //  - kLarge: n < 2^14 / (π/512) < 2^22, so that n·kStep1 and n·kStep2 are exact and the 111
 //    bits of π/512 leave t within 2^-94.
-//  - kNear: n' < 2^16 / (π/512) < 2^24 from the origin, so that n'·kStep1 and n'·kStep2 are
+//  - kOriginReach: n' < 2^16 / (π/512) < 2^24 from the origin, so that n'·kStep1 and n'·kStep2 are
 //    exact too.
 //  - kUnreduced: from there on the integrands are 0 (ExactTrig.h).
 constexpr double kTiny = 0x1p-900;
 constexpr double kLarge = 0x1p14;
-constexpr double kNear = 0x1p16;
+constexpr double kOriginReach = 0x1p16;
 constexpr double kUnreduced = 0x1p63;
 // At a zero of the result, t below this is too close to lose no relative accuracy.
 constexpr double kNearZero = 0x1p-24;
@@ -197,43 +197,45 @@ template <bool kFma, bool kReduced>
   return v;
 }
 
-// The double every value within the error bound of r + rl rounds to, or NaN. |rl| < 2^-16 |r|,
-// so that the binade of r (1 + 2^-15) holds the sum's.
-[[gnu::always_inline]] inline double Binade(double v) {
+// 2^e for 2^e <= |v| < 2^(e+1), v normal: the lowest power of two of v's binade.
+[[gnu::always_inline]] inline double BinadeBottom(double v) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & kExponentMask);
 }
 
-// The same with E given.
-[[gnu::always_inline]] inline double RoundedWithin(double r, double rl, bool inRange,
-                                                   double bound) {
+// The double every value of r + rl ± bound rounds to (Ziv's test), or NaN where two of them
+// round apart or the value is out of range.
+[[gnu::always_inline]] inline double CommonRounding(double r, double rl, bool inRange,
+                                                    double bound) {
   const double below = r + (rl - bound);
   const double above = r + (rl + bound);
   return (inRange & (below == above)) ? below : std::numeric_limits<double>::quiet_NaN();
 }
 
-// r·(1 + 2^-15) lies in the binade of r + rl or the one above (|rl| < 2^-16 |r|): E too large
-// at worst, never too small.
-[[gnu::always_inline]] inline double Rounded(double r, double rl, bool inRange) {
-  return RoundedWithin(r, rl, inRange, Binade(r * (1.0 + 0x1p-15)) * kBoundPerBinade);
+// The same with the fast value's E = kBoundPerBinade of its binade. |rl| < 2^-16 |r|, so
+// r·(1 + 2^-15) lies in the binade of r + rl or the one above: E too large at worst, never too
+// small.
+[[gnu::always_inline]] inline double CommonRoundingInBinade(double r, double rl, bool inRange) {
+  return CommonRounding(r, rl, inRange, BinadeBottom(r * (1.0 + 0x1p-15)) * kBoundPerBinade);
 }
 
 // Whether x lies close enough to the block's origin to be reduced from it, exactly. Strictly
 // below half the origin: a rounded difference equal to it may hide an inexact one.
-[[gnu::always_inline]] inline bool Near(double x, const TTrigOrigin& origin) {
+[[gnu::always_inline]] inline bool WithinOriginReach(double x, const TTrigOrigin& origin) {
   const double d = std::fabs(x - origin.at);
-  return (d < kNear) & (d < 0.5 * std::fabs(origin.at));
+  return (d < kOriginReach) & (d < 0.5 * std::fabs(origin.at));
 }
 
-// The double that every value within the error bound of v rounds to, or NaN.
+// The double the fast value v of x decides: the one every value within its error bound rounds
+// to; NaN where they part, out of the fast path's range, or right at a zero of the result.
 template <bool kReduced>
-[[gnu::always_inline]] inline double Decided(double x, const TTrigOrigin& origin,
-                                             const TFastValue& v) {
+[[gnu::always_inline]] inline double FastRounding(double x, const TTrigOrigin& origin,
+                                                  const TFastValue& v) {
   const double ax = std::fabs(x);
   // Only x itself, unreduced, is exact enough right at a zero of the result.
   const bool atZero = ZeroRow(v.j) & (kReduced | (v.n != 0.0)) & (std::fabs(v.th) < kNearZero);
   const bool inRange =
-      kReduced ? Near(x, origin) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
-  return Rounded(v.r, v.rl, inRange & !atZero);
+      kReduced ? WithinOriginReach(x, origin) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
+  return CommonRoundingInBinade(v.r, v.rl, inRange & !atZero);
 }
 
 // The block's origin, reduced exactly once for all its abscissas, if its first is large.
@@ -250,15 +252,15 @@ TTrigOrigin OriginOf(double x0) {
   return origin;
 }
 
-// The origin, made anew from x where it does not reach it (nor where there is none: Near is
-// false then, as half of 0 is no reach).
-void Reach(TTrigOrigin& origin, double x) {
-  if (!Near(x, origin)) origin = OriginOf(x);
+// The origin, made anew from x where it does not reach it (nor where there is none:
+// WithinOriginReach is false then, as half of 0 is no reach).
+void KeepOriginInReach(TTrigOrigin& origin, double x) {
+  if (!WithinOriginReach(x, origin)) origin = OriginOf(x);
 }
 
-// Large abscissas share a reduced origin while they lie within kNear of it: a long pass's block
-// in one piece, scattered ones each on their own (a reduction apiece, still far below the exact
-// path's cost).
+// Large abscissas share a reduced origin while they lie within kOriginReach of it: a long pass's
+// block in one piece, scattered ones each on their own (a reduction apiece, still far below the
+// exact path's cost).
 [[gnu::always_inline]] inline bool Reducible(double x) {
   return (std::fabs(x) >= kLarge) & (std::fabs(x) < kUnreduced);
 }
@@ -290,7 +292,8 @@ constexpr double kAccurateErrorPerBinade = 0x1.02p-71;  // the evaluation's part
 // side. Only a value within its error of that half unit is left undecided (about one in 10^5
 // of these).
 double AccurateRounded(double vh, double vl) {
-  const double binade = Binade(vh * (1.0 + 0x1p-15));  // as in Rounded: |vl| <= ulp(vh) / 2
+  const double binade =
+      BinadeBottom(vh * (1.0 + 0x1p-15));  // as in CommonRoundingInBinade: |vl| <= ulp(vh) / 2
   const double err = binade * kAccurateErrorPerBinade;
   const double bound = binade * kAccurateBoundPerBinade;
   const double lo = vh + (vl - bound), hi = vh + (vl + bound);
@@ -343,7 +346,7 @@ template <bool kFma, bool kReduced>
   const TReducedLane t = Reduce<kReduced>(x, shift, origin);
   const double ax = std::fabs(x);
   const bool inRange =
-      kReduced ? Near(x, origin) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
+      kReduced ? WithinOriginReach(x, origin) & (ax < kUnreduced) : (ax >= kTiny) & (ax < kLarge);
   const bool exactT = !kReduced && t.n == 0.0;
   if (!inRange || (ZeroRow(t.j) && !exactT)) return std::numeric_limits<double>::quiet_NaN();
 
@@ -357,14 +360,16 @@ template <bool kFma, bool kReduced>
   return AccurateRounded(v.h, v.l);
 }
 
-// IntegrandCos (IntegrandSin) of a value the fast test left undecided.
+// IntegrandCos (IntegrandSin) of an x whose fast value the test left undecided: the second
+// try, else the exact path.
 template <bool kFma>
-[[gnu::always_inline]] inline double Undecided(double x, std::uint64_t shift,
-                                               const TTrigOrigin& origin, double (*exact)(double)) {
+[[gnu::always_inline]] inline double RetriedValue(double x, std::uint64_t shift,
+                                                  const TTrigOrigin& origin,
+                                                  double (*exact)(double)) {
   double y = std::numeric_limits<double>::quiet_NaN();
   if (std::fabs(x) < kLarge)
     y = Accurate<kFma, false>(x, shift, TTrigOrigin{});
-  else if (Near(x, origin))
+  else if (WithinOriginReach(x, origin))
     y = Accurate<kFma, true>(x, shift, origin);
   return std::isnan(y) ? exact(x) : y;
 }
@@ -383,7 +388,7 @@ template <bool kFma>
     if (!any) continue;
     for (int k = i; k < end; ++k)
       if (std::isnan(y[k])) {
-        y[k] = Undecided<kFma>(x[k], shift, origin, exact);
+        y[k] = RetriedValue<kFma>(x[k], shift, origin, exact);
         --undecided;
       }
   }

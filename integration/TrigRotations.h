@@ -11,8 +11,8 @@
 #include <memory>
 #include <utility>
 
-#include "integration/ExactBlockSum.h"
-#include "integration/ExactBlockSumLanes.h"
+#include "integration/BlockSumLanes.h"
+#include "integration/BlockSums.h"
 #include "integration/TrigReduction.h"
 
 namespace {
@@ -70,7 +70,7 @@ template <bool kFma>
   if (std::fabs(x) < kLarge) {
     t = Reduce<false>(x, kCosineRowShift, TTrigOrigin{});
   } else {
-    Reach(origin, x);
+    KeepOriginInReach(origin, x);
     t = Reduce<true>(x, kCosineRowShift, origin);
   }
   TDoubleDouble cosT, sinT;
@@ -124,7 +124,7 @@ std::shared_ptr<const TTrigSteps> StepsOf(double step, double weight) {
 // Whether x0, x0 + step, ..., x0 + kBlockSize·step are exact and below 2^62: multiples of the
 // step's lowest bit u below 2^53·u (every such multiple a double); below 2^62, within the
 // origins' range (kUnreduced) with room.
-bool Holds(const TTrigSteps& steps, double x0) {
+bool StepsExactFrom(const TTrigSteps& steps, double x0) {
   const double reach = std::fabs(x0) + kBlockSize * std::fabs(steps.step);  // exact, or too large
   return std::isfinite(x0) && (x0 == 0.0 || LowestBit(x0) >= steps.unit) &&
          reach < 0x1p53 * steps.unit && reach < 0x1p62;
@@ -145,16 +145,16 @@ template <bool kFma>
                                         MulAdd<kFma>(b.h, steps.sl[i], b.l * steps.sh[i]));
   const double rl = pPart + (qPart + small);
   const double bound = MulAdd<kFma>(std::fabs(r), kRotatedPerValue, kRotatedAbsolute);
-  return RoundedWithin(r, rl, true, bound);
+  return CommonRounding(r, rl, true, bound);
 }
 
-// The sum of a run of values at once (ExactBlockSum.h), where every rounding is sure without
+// The sum of a run of values at once (BlockSums.h), where every rounding is sure without
 // the values decided: each made as A·c + B·s in double, cheaply. The products' low parts left
 // out (four, below 2^-53 each, as |A|, |B|, |c|, |s| <= 1), three roundings below 2^-53 each,
 // and the rotation's own 2^-80.8: within 7·2^-53 of cos or sin x; the loop's y, rounded, within
 // 8·2^-53 of it. fl(y·h) and the lane's fl(value·h/u)·u: each product's rounding below
 // 2^-53·|h|, so the two within 10·2^-53·|h| < 2^-49·|h|, that is 2^-49·|h/u| units, with 2^-52
-// units for products below the normal range (ExactBlockSum.cpp). A lane further than that from
+// units for products below the normal range (BlockSums.cpp). A lane further than that from
 // a tie has the loop's k. false, and s unchanged, where a lane is in doubt, or h is so large
 // against the sum's unit that many would be.
 constexpr double kRotatedSlack = 0x1p-49;
@@ -212,8 +212,8 @@ template <bool kFma>
   for (int k = 0; k < n; ++k) {
     if (!std::isnan(y[k])) continue;
     const double x = x0 + steps.arg[start + k];
-    if (Reducible(x)) Reach(origin, x);
-    y[k] = Undecided<kFma>(x, shift, origin, exact) * factor;
+    if (Reducible(x)) KeepOriginInReach(origin, x);
+    y[k] = RetriedValue<kFma>(x, shift, origin, exact) * factor;
   }
 }
 
@@ -298,7 +298,7 @@ template <bool kFma>
         if (std::isnan(value))
           FillRotated<kFma>(steps, x0, start + i, 1, &value, 1.0, shift, origin, exact);
         const double t = (value * steps.weight) * binade.inverse;  // the loop's term, in units
-        if (Unsafe(t)) return false;                               // a tie: the parity decides
+        if (TieOrOutOfRange(t)) return false;                      // a tie: the parity decides
         sum += Nearest(t) - Nearest(v(i));
       }
     }
@@ -395,7 +395,7 @@ template <bool kFma>
 }
 
 // cos(x0 + α) = cos x0·cos α − sin x0·sin α, sin(x0 + α) = sin x0·cos α + cos x0·sin α.
-std::pair<TDoubleDouble, TDoubleDouble> Factors(const TCosSin& z, bool sine) {
+std::pair<TDoubleDouble, TDoubleDouble> RotationFactors(const TCosSin& z, bool sine) {
   if (sine) return {z.s, z.c};
   return {z.c, {-z.s.h, -z.s.l}};
 }
@@ -414,8 +414,9 @@ template <bool kFma>
 
 // The next block's anchor, while its error stays small.
 template <bool kFma>
-[[gnu::always_inline]] inline TTrigAnchor Advanced(const TTrigSteps& steps, const TCosSin& z,
-                                                   double x0, double err, int count) {
+[[gnu::always_inline]] inline TTrigAnchor AnchorAfterBlock(const TTrigSteps& steps,
+                                                           const TCosSin& z, double x0, double err,
+                                                           int count) {
   const TCosSin next =
       Rotated<kFma>(z, {{steps.ch[count], steps.cl[count]}, {steps.sh[count], steps.sl[count]}});
   // w_n evaluated directly where n is a multiple of 16, else a product of two; 2^-97 the
@@ -425,17 +426,17 @@ template <bool kFma>
           err <= kAnchorDrift ? err : 0.0};
 }
 
-// One block of count abscissas from x that keeps to the step (Holds): values(A, B) with the
-// block's factors, then the next block's anchor; x moves past the block.
+// One block of count abscissas from x that keeps to the step (StepsExactFrom): values(A, B) with
+// the block's factors, then the next block's anchor; x moves past the block.
 template <bool kFma, class Values>
 [[gnu::always_inline]] inline void RotateBlock(const TTrigSteps& steps, bool sine,
                                                TTrigAnchor& anchor, TTrigOrigin& origin, double& x,
                                                int count, Values values) {
   double err;
   const TCosSin z = AnchorAt<kFma>(anchor, x, origin, err);
-  const auto [a, b] = Factors(z, sine);
+  const auto [a, b] = RotationFactors(z, sine);
   values(a, b);
-  anchor = Advanced<kFma>(steps, z, x, err, count);
+  anchor = AnchorAfterBlock<kFma>(steps, z, x, err, count);
   x = anchor.x;  // x + count·step, exact
 }
 

@@ -76,7 +76,6 @@ TEST(ProgressEstimate, NeverPredictsBeyondThePassLimit) {
   EXPECT_EQ(estimate.RemainingTerms(), TermsThroughPass(30) - TermsThroughPass(5));
 }
 
-
 // The change roughly halves from pass to pass, (3·f(upper) − f(lower))/2 · (upper − lower)/2^k,
 // so the pass where it drops below the accuracy is known early. Runs that would need pass 31
 // or later are flagged from the third pass on; runs that end by pass 30 never are.

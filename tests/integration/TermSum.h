@@ -1,12 +1,12 @@
 #pragma once
 
-// The exact block sum's argument on its own (ExactBlockSum.cpp): a block of terms given as
+// The exact block sum's argument on its own (BlockSums.cpp): a block of terms given as
 // doubles, rounded in units of the running sum's last place and summed at once through the
 // lanes the passes use, with no integrand in between. Only the tests sum terms so.
 
 #include <cmath>
 
-#include "integration/ExactBlockSumLanes.h"
+#include "integration/BlockSumLanes.h"
 
 namespace {
 

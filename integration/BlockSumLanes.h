@@ -1,10 +1,10 @@
 #pragma once
 
-// The lanes of the exact block sum (ExactBlockSum.h): a block's terms, each given as v = t/u in
+// The lanes of the exact block sum (BlockSums.h): a block's terms, each given as v = t/u in
 // units of the running sum's last place, rounded to integers and summed in any order. Inline, in
-// each includer's own unnamed namespace: the per-instruction-set variants of ExactBlockSum.cpp
+// each includer's own unnamed namespace: the per-instruction-set variants of BlockSums.cpp
 // and FastTrig.cpp compile them as their own, with the terms made in the same loop. Why it
-// gives the loop's bits: ExactBlockSum.cpp.
+// gives the loop's bits: BlockSums.cpp.
 
 #include <bit>
 #include <cmath>
@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint64_t kShifterBits = std::bit_cast<std::uint64_t>(kShifter);
 
 // Where v is fl(y·(h/u)) for a product fl(y·h), the two may differ in v's last bit below the
-// normal range (ExactBlockSum.cpp): a slack that covers it.
+// normal range (BlockSums.cpp): a slack that covers it.
 constexpr double kSubnormalSlack = 0x1p-52;
 
 // Terms up to a quarter of the binade: |t/u| below it keeps t/u + kShifter in kShifter's binade.
@@ -29,7 +29,7 @@ inline std::int64_t Nearest(double v) {
 }
 
 // Whether v = t/u is a tie, out of range or NaN: the loop's way.
-inline bool Unsafe(double v) {
+inline bool TieOrOutOfRange(double v) {
   const double k = (v + kShifter) - kShifter;
   return !(std::fabs(v) < kLargestTerm) | (std::fabs(k - v) == 0.5);
 }

@@ -1,4 +1,4 @@
-#include "integration/ExactBlockSum.h"
+#include "integration/BlockSums.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "integration/ExactBlockSumLanes.h"
+#include "integration/BlockSumLanes.h"
 
 // Why a block's rounded additions may be done in any order:
 //  - Let |s| lie in the binade [2^e, 2^(e+1)), where the doubles are the multiples of its unit
@@ -215,12 +215,12 @@ const TSums Sums = PickSums();
 
 }  // namespace
 
-bool ExactProductSum(double& s, const double* y, double h, int count) {
+bool ProductSumAtOnce(double& s, const double* y, double h, int count) {
   return Sums.products(s, y, h, count);
 }
 
 double ProductSum(double s, const double* y, double h, int count) {
-  if (ExactProductSum(s, y, h, count)) return s;
+  if (ProductSumAtOnce(s, y, h, count)) return s;
     // Else in order: the one chain of additions bounds it, the fewer instructions around it the
     // better.
 #pragma GCC unroll 4
@@ -281,7 +281,7 @@ bool ProductSumBelowNormal(double& s, const double* y, double h, int count) {
   return true;
 }
 
-bool ExactLinearSum(double& x, double h, int count, double& s) {
+bool LinearSumAtOnce(double& x, double h, int count, double& s) {
   return Sums.linear(x, h, count, s);
 }
 
@@ -314,8 +314,8 @@ double RepeatedSum(double s, double t, std::int64_t count) {
     // Every addition from here moves m by the same k: a tie's k is its even integer, which
     // keeps an even m even, and an odd m is made even by one more addition.
     const std::int64_t k = Nearest(v);
-    if (Unsafe(v) && (binade.m & 1) != 0) continue;  // in range: a tie
-    if (k == 0) return s;                            // s + t rounds back to s, ever after
+    if (TieOrOutOfRange(v) && (binade.m & 1) != 0) continue;  // in range: a tie
+    if (k == 0) return s;                                     // s + t rounds back to s, ever after
     // As many as keep m + j·k, and the exact sums within 1/2 of it, inside the binade.
     const std::int64_t room =
         k > 0 ? (kBinadeHigh - 2 - binade.m) / k : (binade.m - kBinadeLow - 1) / -k;
@@ -333,7 +333,7 @@ double BinadeStep(double x, double h, int count) {
   TSumBinade binade;
   if (!SumBinade(x, binade)) return kNone;
   const double v = h * binade.inverse;
-  if (Unsafe(v)) return kNone;
+  if (TieOrOutOfRange(v)) return kNone;
   const std::int64_t k = Nearest(v);
   // Steps that together pass the binade's width leave it; tested before k·count can overflow.
   if (count > 0 && (k < 0 ? -k : k) > kBinadeHigh / count) return kNone;
@@ -346,7 +346,7 @@ double BinadeStep(double x, double h, int count) {
   return static_cast<double>(k) / binade.inverse;  // ±k·u, exact
 }
 
-bool ExactBlockAbscissas(double& x, double h, double* xs, int count) {
+bool AbscissasAtOnce(double& x, double h, double* xs, int count) {
   const double d = BinadeStep(x, h, count);
   if (std::isnan(d)) return false;
   const double x0 = x;
@@ -356,7 +356,7 @@ bool ExactBlockAbscissas(double& x, double h, double* xs, int count) {
 }
 
 void BlockAbscissas(double& x, double h, double* xs, int count) {
-  if (ExactBlockAbscissas(x, h, xs, count)) return;
+  if (AbscissasAtOnce(x, h, xs, count)) return;
   for (int i = 0; i < count; ++i) {
     xs[i] = x;
     x = x + h;

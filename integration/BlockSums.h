@@ -9,7 +9,7 @@
 // ahead, |y[i]| <= 1 (cosines and sines).
 double ProductSum(double s, const double* y, double h, int count);
 // The same where the loop's roundings are sure: true; false, and s unchanged, elsewhere.
-bool ExactProductSum(double& s, const double* y, double h, int count);
+bool ProductSumAtOnce(double& s, const double* y, double h, int count);
 
 // s ← s + y[i]·h for i < count, in order, each operation rounded, where every product lies
 // below the normal range and s is below 2^-100: in integers of 2^-1074, without the subnormal
@@ -21,7 +21,7 @@ bool ProductSumBelowNormal(double& s, const double* y, double h, int count);
 // loop does it, the abscissas made and summed at once: true; false, and nothing changed, where
 // the loop must do it. Products on a grid of 2^-12 of s's unit (dyadic limits and steps) take a
 // closed form, ties and all, at a cost that does not grow with count.
-bool ExactLinearSum(double& x, double h, int count, double& s);
+bool LinearSumAtOnce(double& x, double h, int count, double& s);
 
 // s ← s + t, count times, each addition rounded: the loop's result, in a few steps for each
 // binade s passes through. For a pass whose abscissa no longer moves (x + h = x), its term
@@ -39,4 +39,4 @@ double BinadeStep(double x, double h, int count);
 
 // The same where they stay within x's binade and the step meets no tie: true; false, with
 // nothing written, where the loop must make them.
-bool ExactBlockAbscissas(double& x, double h, double* xs, int count);
+bool AbscissasAtOnce(double& x, double h, double* xs, int count);

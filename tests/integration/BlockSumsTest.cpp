@@ -1,4 +1,4 @@
-#include "integration/ExactBlockSum.h"
+#include "integration/BlockSums.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ struct SumCase {
   bool exact;  // whether the block may be summed at once
 };
 
-TEST(ExactBlockSum, CasesAsTheLoop) {
+TEST(BlockSums, CasesAsTheLoop) {
   const double u1 = 0x1p-52;  // the unit of [1, 2)
   std::vector<double> ties = Terms(256, 0x1p-30, 0x1p-40);
   ties[100] = 2.5 * u1;  // one tie in the block, where the parity of s decides
@@ -96,7 +96,7 @@ TEST(ExactBlockSum, CasesAsTheLoop) {
 
 // Random blocks: s in random binades, terms of random sizes around s's unit and above, of
 // both signs, with ties and near-edge starts mixed in.
-TEST(ExactBlockSum, RandomBlocksAsTheLoop) {
+TEST(BlockSums, RandomBlocksAsTheLoop) {
   std::mt19937_64 random(22);
   std::uniform_real_distribution<double> unit(1.0, 2.0);
   std::uniform_int_distribution<int> exponent(-900, 900), size(-70, 4), length(1, 256), kind(0, 9);
@@ -138,7 +138,7 @@ bool ExpectLoopsLinearSum(double x, double h, double s, int count) {
     wantX = wantX + h;
   }
   double gotX = x, gotS = s;
-  const bool answered = ExactLinearSum(gotX, h, count, gotS);
+  const bool answered = LinearSumAtOnce(gotX, h, count, gotS);
   if (answered) {
     EXPECT_EQ(Bits(gotS), Bits(wantS)) << std::hexfloat << x << " " << h << " " << s;
     EXPECT_EQ(Bits(gotX), Bits(wantX)) << std::hexfloat << x << " " << h << " " << s;
@@ -155,7 +155,7 @@ struct LinearCase {
   bool exact;
 };
 
-TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
+TEST(BlockSums, LinearBlocksAsTheLoop) {
   const LinearCase cases[] = {
       {"x on [0.25, 1.25] in 2^20 steps", 0.5, 0x1p-20, 0.3, true},
       // x = 1 + i·2^-27: a product is a tie at every fourth term, one in 256 at 2^-30.
@@ -210,7 +210,7 @@ TEST(ExactBlockSum, LinearBlocksAsTheLoop) {
 
 // Long runs of x on dyadic grids, the pass's chunks between two polls: every kind of tie
 // pattern, steps of odd multiples of a power of two, either direction and sign.
-TEST(ExactBlockSum, GridRunsAsTheLoop) {
+TEST(BlockSums, GridRunsAsTheLoop) {
   std::mt19937_64 random(24);
   std::uniform_int_distribution<int> odd(0, 7), shift(0, 24), length(1, 1 << 14);
   int answered = 0;
@@ -237,7 +237,7 @@ TEST(ExactBlockSum, GridRunsAsTheLoop) {
 
 // One term added again and again, as a pass whose abscissa no longer moves adds it: ties, k = 0,
 // binades crossed up and down, from zero.
-TEST(ExactBlockSum, RepeatedTermAsTheLoop) {
+TEST(BlockSums, RepeatedTermAsTheLoop) {
   const double u1 = 0x1p-52;
   struct Repeated {
     const char* name;
@@ -286,7 +286,7 @@ TEST(ExactBlockSum, RepeatedTermAsTheLoop) {
 }
 
 // Cosines and sines times h, made ahead: at once where every rounding is sure, bit for bit.
-TEST(ExactBlockSum, ProductsAsTheLoop) {
+TEST(BlockSums, ProductsAsTheLoop) {
   std::mt19937_64 random(24);
   std::uniform_real_distribution<double> unit(-1.0, 1.0), size(1.0, 2.0);
   int answered = 0;
@@ -305,7 +305,7 @@ TEST(ExactBlockSum, ProductsAsTheLoop) {
     for (int i = 0; i < n; ++i) want = want + y[i] * h;
     EXPECT_EQ(Bits(ProductSum(s, y.data(), h, n)), Bits(want));
     double exact = s;
-    if (ExactProductSum(exact, y.data(), h, n)) {
+    if (ProductSumAtOnce(exact, y.data(), h, n)) {
       ++answered;
       EXPECT_EQ(Bits(exact), Bits(want));
     }
@@ -329,7 +329,7 @@ bool ExpectLoopsAbscissas(double x, double h, int count) {
   BlockAbscissas(got, h, xs.data(), count);
   EXPECT_EQ(Bits(got), Bits(want)) << std::hexfloat << x << " " << h;
   for (int i = 0; i < count; ++i) EXPECT_EQ(Bits(xs[i]), Bits(wanted[i])) << i;
-  const bool answered = ExactBlockAbscissas(exact, h, exactXs.data(), count);
+  const bool answered = AbscissasAtOnce(exact, h, exactXs.data(), count);
   if (answered) {
     EXPECT_EQ(Bits(exact), Bits(want));
     EXPECT_EQ(exactXs, wanted);
@@ -345,7 +345,7 @@ struct StepCase {
   bool exact;
 };
 
-TEST(ExactBlockSum, AbscissasAsTheLoop) {
+TEST(BlockSums, AbscissasAsTheLoop) {
   const double u1 = 0x1p-52;
   const StepCase cases[] = {
       {"a step that keeps", 1.0, 0x1p-20, true},
