@@ -36,7 +36,7 @@ struct TTrigSteps;
 // Given the pass's step h (0: none), Sum adds up blocks whose abscissas are x0, x0 + h, ...
 // exactly, as a pass whose limits and step have few significant bits makes them, at the same
 // cost at every magnitude: each value is its block's first one rotated by a multiple of the
-// step, from a table built once (5 to 8 µs, worth it for passes of many thousand terms).
+// step, from a table built once (worth it for passes of many thousand terms).
 // Where x + h rounds, the abscissas keep to another step within each binade of x (h rounded to
 // the binade's unit, BlockSums.h): the table is built for that step, anew in each binade
 // that holds enough of the pass's terms to pay for it.

@@ -12,7 +12,7 @@ namespace {
 static_assert(kTermsPerPoll % kBlockSize == 0);
 
 // From this many terms on, a pass whose abscissas keep to their step builds its table of
-// rotations (FastTrig.h): 5 to 8 µs, a few hundredths of such a pass.
+// rotations (FastTrig.h), a few hundredths of such a pass's time (docs/benchmark-history.md).
 constexpr std::int64_t kRotatedTerms = std::int64_t{1} << 16;
 
 // Between two polls: the caller stops when another pass has made this one useless, then asks

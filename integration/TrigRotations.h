@@ -37,9 +37,9 @@ namespace {
 //    the value by at most 2^-64 of it, and |rl| <= 2^-49 keeps the roundings of rl ± E and of E
 //    itself far inside the room left. A value below about 2^-16 (next to a zero of the
 //    result, or sin x for a tiny x) is left to the second try and the exact path.
-// A pass sums its values this many at a time as they are made (below): 64 rather than 32 halves
-// each group's fixed costs (its binade, its bounds), more than the groups in doubt add. The
-// table holds a group past a block's end, where the last group reads.
+// A pass sums its values this many at a time as they are made (below): each group pays for its
+// binade and bounds once, and a group in doubt goes another way whole. The table holds a group
+// past a block's end, where the last group reads.
 constexpr int kSumGroup = 64;
 constexpr int kTable = kBlockSize + kSumGroup;
 // The errors as the list above states them: w direct, w a product, the anchor's limit; E per
@@ -270,7 +270,7 @@ template <bool kFma>
                *sl = steps.sl + start;
   // Made for a whole group, past count where the block ends sooner (the table holds a group
   // past a block's end; those lanes are never summed), in a loop the compiler does not unroll
-  // whole: unrolled, it kept the table's parts on the stack, a tenth of the time near 10^12.
+  // whole: unrolled, it keeps the table's parts on the stack.
   alignas(64) double y[kSumGroup];
 #pragma GCC unroll 4
   for (int i = 0; i < kSumGroup; ++i) {
@@ -338,8 +338,8 @@ template <bool kFma>
     s = next;
   };
   // The next few made before these are summed (the table holds a group past a block's end), so
-  // that they are ready when the chain comes to them. The two buffers take turns rather than
-  // one being copied into the other: near 10^18 that took a seventh off the time.
+  // that they are ready when the chain comes to them. The two buffers take turns, neither
+  // copied into the other.
   make(t, start);
   for (; start + 2 * kChainGroup <= end; start += 2 * kChainGroup) {
     make(ahead, start + kChainGroup);
