@@ -20,7 +20,9 @@ constexpr std::uint64_t kShifterBits = std::bit_cast<std::uint64_t>(kShifter);
 // normal range (BlockSums.cpp): a slack that covers it.
 constexpr double kSubnormalSlack = 0x1p-52;
 
-// Terms up to a quarter of the binade: |t/u| below it keeps t/u + kShifter in kShifter's binade.
+// Terms up to a quarter of the binade: |t/u| below it keeps t/u + kShifter within [2^52, 2^53],
+// where the doubles are the integers and their bits count on by one (2^53, which the largest
+// may round to, included).
 constexpr double kLargestTerm = 0x1p51;
 
 // t/u rounded to the nearest integer, for |t/u| < kLargestTerm.

@@ -49,10 +49,11 @@ constexpr double kRowsBelowLarge = 0x1p22;   // > kLarge / (π/512)
 // A wide run: where rows hold only a few abscissas each (steps above 10^-3), the lanes within
 // π/256 of a multiple of π/128 (every fourth row) share that row instead, at the price of a
 // longer polynomial and a looser bound:
-//  - |t| <= τ' = π/256 (1 + 2^-30) < 2^-6.35, q <= 2^-13.7, q up to t⁸ (t¹⁰/10! < 2^-85);
-//    t·p's t⁹/9! < 2^-75.7.
-//  - As above with |A| >= sin(π/128) >= 2τ' away from the zeros: seven roundings of at most
-//    2^-53·|A|·2^-13.7, |A|·2^-63.9, below 2^-62.9 |cos x|; the rest below 2^-68. We allow
+//  - |t| <= τ' = π/256 (1 + 2^-30) < 2^-6.34, q <= 2^-13.69, q up to t⁸ (t¹⁰/10! < 2^-85);
+//    t·p's t⁹/9! < 2^-75.6.
+//  - As above with |A| >= sin(π/128) away from the zeros, |cos x| > |A|/2.0005: seven
+//    roundings of at most 2^-53·|A|·2^-13.69 and the coefficients', |A|·2^-63.8, below
+//    2^-62.7 |cos x|; the rest below 2^-68. We allow
 //    2^-62 of |r|, 2^-61 of its binade, with 2^-64 for the rounding to 64 bits and 2^-64 for
 //    that of rl ± E (|rl| < 2^-12 |r|).
 //  - t = (x − P) + c as above: x and P are multiples of 2^-38 (from kLarge on) or of 2^-59

@@ -139,9 +139,10 @@ TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, s
   return {s, x};
 }
 
-// Abscissas this close to 0 have cos x = 1 and sin x = x in the 64-bit rounding already
-// (x²/2 and x³/6 below half its unit), and so in the double: the values are known without
-// making them. Every pass whose step is subnormal lies here, where making them would cost tens
+// Abscissas this close to 0 have cos x = 1 and sin x = x as the integrands round them: sin x = x
+// in the 64-bit rounding already (x³/6 below half its unit), and cos x, 1 − x²/2 within 2^-61
+// of 1, rounded to 64 bits stays above the midpoint 1 − 2^-54 and gives the double 1
+// (scripts/check-bounds.py): the values are known without making them. Every pass whose step is subnormal lies here, where making them would cost tens
 // of cycles a term in subnormal arithmetic.
 constexpr double kCosineIsOne = 0x1p-30;
 constexpr double kSineIsX = 0x1p-33;

@@ -32,10 +32,11 @@
 //  - cos x = A·cos t − B·sin t with A = cos(nπ/512), B = sin(nπ/512) from a double-double
 //    table (within 2^-106), cos t = 1 − q and sin t = t − t·p from Taylor polynomials in
 //    t² (q up to t⁶, t·p up to t⁷; what is left out stays below 2^-82).
-//  - A − B·th is exact; the rest, l, is below |A|·2^-17.7 + 2^-29: seven roundings of at most
-//    2^-53·|A|·2^-17.7 each (t², q's Horner steps, A·q, and l's sums, which take the other
-//    terms in 2^-83), |A|·2^-67.9 in all. Away from the zeros of the result |A| >= sin(π/512)
-//    >= 2τ, so |cos x| >= |A|·cos t − τ > |A|/2.00004: below 2^-66.9 |cos x|. At the table's
+//  - A − B·th is exact; the rest, l, is below |A|·2^-17.69 + 2^-29: seven roundings of at most
+//    2^-53·|A|·2^-17.69 each (t², q's Horner steps, A·q, and l's sums, which take the other
+//    terms in 2^-83), and the coefficients' own (below 2^-74 |A|), |A|·2^-67.8 in all. Away
+//    from the zeros of the result |A| >= sin(π/512), so |cos x| >= |A|·cos τ − sin τ >
+//    |A|/2.00004: below 2^-66.7 |cos x|. At the table's
 //    zeros (A = 0) the value is −B·sin t, and t is kept above 2^-24 (else fall back) unless it
 //    is x itself: t's error stays below 2^-70 |t|. We allow 2^-66 of |r|, that is 2^-65 of the
 //    binade 2^e <= |r| < 2^(e+1).
@@ -44,7 +45,9 @@
 //    2^(e-64) and room for the rounding of rl ± E (2^-53 of 2^-16 |r|, below 2^(e-68)), rounds to
 //    the same double (Ziv's test), then so does the 64-bit value: no midpoint between doubles lies
 //    within 2^(e-64) of the exact value, where the two roundings could part.
-// The property tests compare the fast values with the exact path and with MPFR.
+// scripts/check-bounds.py replays these steps, the wide runs' (FastTrig.cpp), the second try's
+// and the rotations' in interval arithmetic from the constants below (`make test` runs it); the
+// property tests compare the fast values with the exact path and with MPFR.
 
 namespace {
 
@@ -148,6 +151,22 @@ template <bool kReduced>
   return ReduceBy<kReduced>(x, shifted - kShifter, RowIndex(shifted, shift + origin.row), origin);
 }
 
+// 1/n! rounded to nearest: the Taylor coefficients of cos t and sin t, in one place for the
+// polynomials below (scripts/check-bounds.py checks each, and the bounds the polynomials rely
+// on).
+constexpr double kInvFactorial[] = {1.0,
+                                    1.0,
+                                    0x1p-1,
+                                    0x1.5555555555555p-3,
+                                    0x1.5555555555555p-5,
+                                    0x1.1111111111111p-7,
+                                    0x1.6c16c16c16c17p-10,
+                                    0x1.a01a01a01a01ap-13,
+                                    0x1.a01a01a01a01ap-16,
+                                    0x1.71de3a556c734p-19};
+// 1/6 − kInvFactorial[3]: 1/6 as a double-double.
+constexpr double kInvSixLow = 0x1.5555555555555p-57;
+
 // c0 − u·(c1 − u·c2), by Horner's rule.
 template <bool kFma>
 [[gnu::always_inline]] inline double Alternating(double u, double c0, double c1, double c2) {
@@ -165,14 +184,12 @@ template <bool kFma, bool kFastSum, bool kWide = false>
   const double t2 = th * (th + 2.0 * tl);
   double q;
   if constexpr (kWide)
-    q = t2 * MulAdd<kFma>(-t2,
-                          Alternating<kFma>(t2, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10,
-                                            0x1.a01a01a01a01ap-16),
-                          0x1p-1);
+    q = t2 * MulAdd<kFma>(
+                 -t2, Alternating<kFma>(t2, kInvFactorial[4], kInvFactorial[6], kInvFactorial[8]),
+                 kInvFactorial[2]);
   else
-    q = t2 * Alternating<kFma>(t2, 0x1p-1, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10);
-  const double p =
-      t2 * Alternating<kFma>(t2, 0x1.5555555555555p-3, 0x1.1111111111111p-7, 0x1.a01a01a01a01ap-13);
+    q = t2 * Alternating<kFma>(t2, kInvFactorial[2], kInvFactorial[4], kInvFactorial[6]);
+  const double p = t2 * Alternating<kFma>(t2, kInvFactorial[3], kInvFactorial[5], kInvFactorial[7]);
 
   // A·(1 − q) − B·(t − t·p); the leading A − B·th exactly, the rest, small, in double.
   const double aHi = row.aHi, aLo = row.aLo, bHi = row.bHi, bLo = row.bLo;
@@ -319,8 +336,7 @@ template <bool kFma>
   TwoProduct<kFma>(th, th, u.h, u.l);
   u.l += 2.0 * th * tl;
   const double cosTail =
-      u.h * u.h *
-      Alternating<false>(u.h, 0x1.5555555555555p-5, 0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16);
+      u.h * u.h * Alternating<false>(u.h, kInvFactorial[4], kInvFactorial[6], kInvFactorial[8]);
   TDoubleDouble q;
   FastTwoSum(0.5 * u.h, -cosTail, q.h, q.l);
   q.l += 0.5 * u.l;
@@ -328,9 +344,8 @@ template <bool kFma>
   cosT.l -= q.l;
 
   const double sinTail =
-      u.h * u.h *
-      (0x1.1111111111111p-7 - u.h * (0x1.a01a01a01a01ap-13 - u.h * 0x1.71de3a556c734p-19));
-  const TDoubleDouble sixth = Product<kFma>(u, {0x1.5555555555555p-3, 0x1.5555555555555p-57});
+      u.h * u.h * (kInvFactorial[5] - u.h * (kInvFactorial[7] - u.h * kInvFactorial[9]));
+  const TDoubleDouble sixth = Product<kFma>(u, {kInvFactorial[3], kInvSixLow});
   TDoubleDouble w;
   FastTwoSum(sixth.h, -sinTail, w.h, w.l);
   w.l += sixth.l;

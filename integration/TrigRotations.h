@@ -151,9 +151,9 @@ template <bool kFma>
 // The sum of a run of values at once (BlockSums.h), where every rounding is sure without
 // the values decided: each made as A·c + B·s in double, cheaply. The products' low parts left
 // out (four, below 2^-53 each, as |A|, |B|, |c|, |s| <= 1), three roundings below 2^-53 each,
-// and the rotation's own 2^-80.8: within 7·2^-53 of cos or sin x; the loop's y, rounded, within
-// 8·2^-53 of it. fl(y·h) and the lane's fl(value·h/u)·u: each product's rounding below
-// 2^-53·|h|, so the two within 10·2^-53·|h| < 2^-49·|h|, that is 2^-49·|h/u| units, with 2^-52
+// and the rotation's own 2^-80.8: within 7.01·2^-53 of cos or sin x; the loop's y, rounded,
+// within 8.01·2^-53 of it. fl(y·h) and the lane's fl(value·h/u)·u: each product's rounding below
+// 2^-53·|h|, so the two within 10.01·2^-53·|h| < 2^-49·|h|, that is 2^-49·|h/u| units, with 2^-52
 // units for products below the normal range (BlockSums.cpp). A lane further than that from
 // a tie has the loop's k. false, and s unchanged, where a lane is in doubt, or h is so large
 // against the sum's unit that many would be.
@@ -233,7 +233,8 @@ template <bool kFma>
 // quarter or less of the cheap values' slack. A lane nearer a tie than that has its value
 // decided as the loop's (RotatedLane, else the accurate or exact path) and its k taken from
 // it; a tie itself sends the group the loop's way, as does a group that might leave the binade.
-constexpr double kRefinedSlack = 0x1.8p-52, kRefinedRoundedSlack = 0x1p-51;
+constexpr double kRefinedSlack = 0x1.8p-52;
+constexpr double kRefinedRoundedSlack = 0x1p-51;
 // The most slack worth a try: at most about one lane in 128 decided on its own. Past it, the
 // loop's own order (ChainSum) costs less than the lanes in doubt.
 constexpr double kRefinedMostSlack = 0x1p-8;
