@@ -34,7 +34,7 @@
 //    t² (q up to t⁶, t·p up to t⁷; what is left out stays below 2^-82).
 //  - A − B·th is exact; the rest, l, is below |A|·2^-17.69 + 2^-29: seven roundings of at most
 //    2^-53·|A|·2^-17.69 each (t², q's Horner steps, A·q, and l's sums, which take the other
-//    terms in 2^-83), and the coefficients' own (below 2^-74 |A|), |A|·2^-67.8 in all. Away
+//    terms in 2^-83), and the coefficients' own (below 2^-73.8 |A|), |A|·2^-67.8 in all. Away
 //    from the zeros of the result |A| >= sin(π/512), so |cos x| >= |A|·cos τ − sin τ >
 //    |A|/2.00004: below 2^-66.7 |cos x|. At the table's
 //    zeros (A = 0) the value is −B·sin t, and t is kept above 2^-24 (else fall back) unless it
