@@ -65,7 +65,7 @@ double StepNear(double lower) {
 }
 
 void PassFrom(benchmark::State& state, TIntegrand f, double lower, double h) {
-  for (auto _ : state) benchmark::DoNotOptimize(RectanglePass(f, lower, h, kPassTerms, 1, nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(RectanglePass(f, {lower, h, kPassTerms, 1}));
   state.SetItemsProcessed(state.iterations() * kPassTerms);
 }
 
@@ -83,7 +83,7 @@ constexpr double kDecimalLower = 0.1, kDecimalStep = (0.7 - 0.1) / kPassTerms;
 
 void LibraryPass(benchmark::State& state, TIntegrand f) {
   const double h = 1.0 / kPassTerms;
-  for (auto _ : state) benchmark::DoNotOptimize(RectanglePass(f, 0.25, h, kPassTerms, 1, nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(RectanglePass(f, {0.25, h, kPassTerms, 1}));
   state.SetItemsProcessed(state.iterations() * kPassTerms);
 }
 

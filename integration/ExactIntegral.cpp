@@ -34,8 +34,15 @@ double HalfDifferenceOfSquares(double a, double b) {
 double ExactIntegral(TIntegrand f, double lower, double upper) {
   if (!std::isfinite(lower) || !std::isfinite(upper))
     return std::numeric_limits<double>::quiet_NaN();
-  if (f == IntegrandX) return HalfDifferenceOfSquares(lower, upper);
-  if (f == IntegrandCos) return ExactSineDifference(lower, upper);
-  if (f == IntegrandSin) return -ExactCosineDifference(lower, upper);
+  switch (f.Form()) {
+    case TIntegrandForm::X:
+      return HalfDifferenceOfSquares(lower, upper);
+    case TIntegrandForm::Cosine:
+      return ExactSineDifference(lower, upper);
+    case TIntegrandForm::Sine:
+      return -ExactCosineDifference(lower, upper);
+    case TIntegrandForm::Function:
+      break;
+  }
   return std::numeric_limits<double>::quiet_NaN();
 }

@@ -181,8 +181,8 @@ class TPassRunner {
   void Compute(int pass) {
     TSlot done;
     try {
-      done.sum = RectanglePass(f_, lower_, plans_[pass].h, plans_[pass].terms, pass, observer_,
-                               &lastWanted_);
+      done.sum = RectanglePass(
+          f_, {lower_, plans_[pass].h, plans_[pass].terms, pass, observer_, &lastWanted_});
       done.state = TState::Done;
     } catch (const EPassDropped&) {
       return;  // beyond the outcome: nobody will read it

@@ -17,26 +17,26 @@ constexpr std::int64_t kRotatedTerms = std::int64_t{1} << 16;
 
 // Between two polls: the caller stops when another pass has made this one useless, then asks
 // the observer.
-void Poll(int pass, std::int64_t done, TPassObserver* observer,
-          const std::atomic<int>* lastWanted) {
-  if (lastWanted != nullptr && pass > lastWanted->load(std::memory_order_relaxed))
+void Poll(const TPassTask& task, std::int64_t done) {
+  if (task.lastWanted != nullptr && task.pass > task.lastWanted->load(std::memory_order_relaxed))
     throw EPassDropped();
-  if (observer != nullptr && observer->StopRequested(pass, done)) throw EAbort();
+  if (task.observer != nullptr && task.observer->StopRequested(task.pass, done)) throw EAbort();
 }
 
 // One term after the other, for an integrand the blocks do not know.
 template <class Value>
-TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pass,
-                TPassObserver* observer, const std::atomic<int>* lastWanted) {
+TPassSum Serial(Value value, const TPassTask& task) {
+  const double h = task.h;
+  const std::int64_t terms = task.terms;
   double s = 0.0;
-  double x = lower;
+  double x = task.lower;
   for (std::int64_t done = 0; done < terms;) {
     const std::int64_t end = std::min(terms, done + kTermsPerPoll);
     for (; done < end; ++done) {
       s = s + value(x) * h;  // S ← S + f(x)·h, each operation rounded to double
       x = x + h;             // never lower + i·h: the abscissa's rounding is part of the result
     }
-    Poll(pass, done, observer, lastWanted);
+    Poll(task, done);
   }
   return {s, x};
 }
@@ -44,10 +44,9 @@ TPassSum Serial(Value value, double lower, double h, std::int64_t terms, int pas
 // The rest of a pass from term `done` on, where x + h = x: the abscissa no longer moves, so the
 // same term f(x)·h is added to s until the last (BlockSums.h).
 TPassSum RestAtStandingAbscissa(double s, double x, double term, std::int64_t done,
-                                std::int64_t terms, int pass, TPassObserver* observer,
-                                const std::atomic<int>* lastWanted) {
-  s = RepeatedSum(s, term, terms - done);
-  Poll(pass, terms, observer, lastWanted);
+                                const TPassTask& task) {
+  s = RepeatedSum(s, term, task.terms - done);
+  Poll(task, task.terms);
   return {s, x};
 }
 
@@ -72,20 +71,20 @@ constexpr int kUntriedAfterTheLoop = 15;
 
 // x, up to the next poll at once, else a block at a time: the abscissas and products made and
 // summed at once (BlockSums.h), the loop's way where that cannot be sure of every rounding.
-TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
-                const std::atomic<int>* lastWanted) {
+TPassSum Linear(const TPassTask& task) {
+  const double h = task.h;
+  const std::int64_t terms = task.terms;
   double s = 0.0;
-  double x = lower;
+  double x = task.lower;
   int untried = 0;
   bool inBlocks = false;  // till the next poll: the run to it could not be summed at once
   for (std::int64_t done = 0; done < terms;) {
-    if (x + h == x)
-      return RestAtStandingAbscissa(s, x, x * h, done, terms, pass, observer, lastWanted);
+    if (x + h == x) return RestAtStandingAbscissa(s, x, x * h, done, task);
     const std::int64_t run = std::min(terms - done, kTermsPerPoll - done % kTermsPerPoll);
     if (!inBlocks && untried == 0 && run > kBlockSize) {
       if (LinearSumAtOnce(x, h, static_cast<int>(run), s)) {
         done += run;
-        Poll(pass, done, observer, lastWanted);
+        Poll(task, done);
         continue;
       }
       inBlocks = true;
@@ -104,7 +103,7 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
     }
     done += count;
     if (done % kTermsPerPoll == 0 || done == terms) {
-      Poll(pass, done, observer, lastWanted);
+      Poll(task, done);
       inBlocks = false;
     }
   }
@@ -117,15 +116,16 @@ TPassSum Linear(double lower, double h, std::int64_t terms, int pass, TPassObser
 // as they are made (FastTrig.h), the abscissas themselves never needed; a block that would
 // leave the step goes the usual way.
 template <class Values>
-TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, std::int64_t terms,
-                int pass, TPassObserver* observer, const std::atomic<int>* lastWanted) {
+TPassSum Blocks(Values values, TTrigBlocks* rotations, const TPassTask& task) {
+  const double h = task.h;
+  const std::int64_t terms = task.terms;
   double xs[kBlockSize], ys[kBlockSize];
   double s = 0.0;
-  double x = lower;
+  double x = task.lower;
   for (std::int64_t done = 0; done < terms;) {
     if (x + h == x) {
       values(&x, ys, 1);
-      return RestAtStandingAbscissa(s, x, ys[0] * h, done, terms, pass, observer, lastWanted);
+      return RestAtStandingAbscissa(s, x, ys[0] * h, done, task);
     }
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     if (rotations == nullptr || !rotations->Sum(x, count, s)) {
@@ -134,7 +134,7 @@ TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, s
       s = ProductSum(s, ys, h, count);
     }
     done += count;
-    if (done % kTermsPerPoll == 0 || done == terms) Poll(pass, done, observer, lastWanted);
+    if (done % kTermsPerPoll == 0 || done == terms) Poll(task, done);
   }
   return {s, x};
 }
@@ -142,41 +142,40 @@ TPassSum Blocks(Values values, TTrigBlocks* rotations, double lower, double h, s
 // Abscissas this close to 0 have cos x = 1 and sin x = x as the integrands round them: sin x = x
 // in the 64-bit rounding already (x³/6 below half its unit), and cos x, 1 − x²/2 within 2^-61
 // of 1, rounded to 64 bits stays above the midpoint 1 − 2^-54 and gives the double 1
-// (scripts/check-bounds.py): the values are known without making them. Every pass whose step is subnormal lies here, where making them would cost tens
-// of cycles a term in subnormal arithmetic.
+// (scripts/check-bounds.py): the values are known without making them. Every pass whose step is
+// subnormal lies here, where making them would cost tens of cycles a term in subnormal arithmetic.
 constexpr double kCosineIsOne = 0x1p-30;
 constexpr double kSineIsX = 0x1p-33;
 
 // Cosines of abscissas that all lie within kCosineIsOne: every term is 1·h = h, so the sum and
 // the abscissa are both one addition repeated.
-TPassSum CosineOfOne(double lower, double h, std::int64_t terms, int pass, TPassObserver* observer,
-                     const std::atomic<int>* lastWanted) {
-  const TPassSum sum{RepeatedSum(0.0, h, terms), RepeatedSum(lower, h, terms)};
-  Poll(pass, terms, observer, lastWanted);
+TPassSum CosineOfOne(const TPassTask& task) {
+  const TPassSum sum{RepeatedSum(0.0, task.h, task.terms),
+                     RepeatedSum(task.lower, task.h, task.terms)};
+  Poll(task, task.terms);
   return sum;
 }
 
-TPassSum Trigonometric(TTrigBlocks block, double lower, double h, std::int64_t terms, int pass,
-                       TPassObserver* observer, const std::atomic<int>* lastWanted) {
+// The fast cosine or sine, rotated from passes of kRotatedTerms on.
+TPassSum Trigonometric(bool sine, const TPassTask& task) {
+  TTrigBlocks block(sine, task.terms >= kRotatedTerms ? task.h : 0.0);
   return Blocks([&](const double* x, double* y, int count) { block(x, y, count); },
-                block.Rotates() ? &block : nullptr, lower, h, terms, pass, observer, lastWanted);
+                block.Rotates() ? &block : nullptr, task);
 }
 
 }  // namespace
 
-TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
-                       TPassObserver* observer, const std::atomic<int>* lastWanted) {
-  if (f == IntegrandX) return Linear(lower, h, terms, pass, observer, lastWanted);
-  const double rotateBy = terms >= kRotatedTerms ? h : 0.0;
-  if (f == IntegrandCos) {
-    if (AbscissaBound(lower, h, terms) <= kCosineIsOne)
-      return CosineOfOne(lower, h, terms, pass, observer, lastWanted);
-    return Trigonometric(TTrigBlocks(false, rotateBy), lower, h, terms, pass, observer, lastWanted);
+TPassSum RectanglePass(TIntegrand f, const TPassTask& task) {
+  const double reach = AbscissaBound(task.lower, task.h, task.terms);
+  switch (f.Form()) {
+    case TIntegrandForm::X:
+      return Linear(task);
+    case TIntegrandForm::Cosine:
+      return reach <= kCosineIsOne ? CosineOfOne(task) : Trigonometric(false, task);
+    case TIntegrandForm::Sine:  // sin x = x near 0: the x pass
+      return reach <= kSineIsX ? Linear(task) : Trigonometric(true, task);
+    case TIntegrandForm::Function:
+      break;
   }
-  if (f == IntegrandSin) {
-    if (AbscissaBound(lower, h, terms) <= kSineIsX)  // sin x = x: the x pass
-      return Linear(lower, h, terms, pass, observer, lastWanted);
-    return Trigonometric(TTrigBlocks(true, rotateBy), lower, h, terms, pass, observer, lastWanted);
-  }
-  return Serial(f, lower, h, terms, pass, observer, lastWanted);
+  return Serial(f, task);
 }

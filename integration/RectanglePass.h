@@ -16,9 +16,18 @@ struct TPassSum {
 // Thrown by a pass that another thread's result has made useless; never leaves the integrator.
 struct EPassDropped {};
 
+// One pass as the integrator hands it out, and whom it answers to while it runs.
+struct TPassTask {
+  double lower;        // the first abscissa
+  double h;            // the step
+  std::int64_t terms;  // how many products f(x)·h to add
+  int pass;            // its number, for the observer and the drop
+  TPassObserver* observer = nullptr;
+  const std::atomic<int>* lastWanted = nullptr;  // passes beyond it are dropped; null: none
+};
+
 // One pass: `terms` products f(x)·h added in order, x starting at `lower` and advanced by
-// repeated addition of h; the known integrands run inline or vectorized, with the same result.
-// Raises EAbort when the observer asks to stop, and EPassDropped once `pass` exceeds
-// *lastWanted (checked at the same polls).
-TPassSum RectanglePass(TIntegrand f, double lower, double h, std::int64_t terms, int pass,
-                       TPassObserver* observer, const std::atomic<int>* lastWanted = nullptr);
+// repeated addition of h; the integrands of a known form run inline or vectorized, with the
+// same result. Raises EAbort when the observer asks to stop, and EPassDropped once `pass`
+// exceeds *lastWanted (checked at the same polls).
+TPassSum RectanglePass(TIntegrand f, const TPassTask& task);

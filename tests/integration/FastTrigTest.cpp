@@ -179,8 +179,7 @@ void ExpectPassEqualsPlainLoop(double lower, double step, int terms) {
       s = s + (sine ? ExactSine(x) : ExactCosine(x)) * step;
       x = x + step;
     }
-    const TPassSum got =
-        RectanglePass(sine ? IntegrandSin : IntegrandCos, lower, step, terms, 1, nullptr);
+    const TPassSum got = RectanglePass(sine ? IntegrandSin : IntegrandCos, {lower, step, terms, 1});
     EXPECT_TRUE(SameBits(got.sum, s) && SameBits(got.x, x))
         << (sine ? "sin" : "cos") << " from " << lower << " by " << step;
   }

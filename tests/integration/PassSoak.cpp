@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   std::int64_t terms = 0, mismatches = 0;
   for (std::int64_t k = 0; k < passes; ++k) {
     const TPass p = k % 4 == 0 ? TrigPass(random) : LinearPass(random);
-    const TPassSum got = RectanglePass(p.f, p.lower, p.h, p.terms, 1, nullptr);
+    const TPassSum got = RectanglePass(p.f, {p.lower, p.h, p.terms, 1});
     double s = 0.0, x = p.lower;
     for (std::int64_t i = 0; i < p.terms; ++i) {
       s = s + p.f(x) * p.h;

@@ -76,7 +76,7 @@ TEST(RectanglePass, XAsThePlainLoop) {
       s = s + x * p.step;
       x = x + p.step;
     }
-    const TPassSum got = RectanglePass(IntegrandX, p.lower, p.step, p.terms, 1, nullptr);
+    const TPassSum got = RectanglePass(IntegrandX, {p.lower, p.step, p.terms, 1});
     EXPECT_EQ(std::bit_cast<std::uint64_t>(got.sum), std::bit_cast<std::uint64_t>(s))
         << std::hexfloat << p.lower << " by " << p.step;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(got.x), std::bit_cast<std::uint64_t>(x));
@@ -114,9 +114,9 @@ TEST(RectangleIntegral, WorkedExamples) {
 
 // Integrands in the window's item order; the argument range where the cosine and sine are 0.
 TEST(Integrands, TableOrderAndHugeArguments) {
-  EXPECT_EQ(Integrands[0], &IntegrandX);
-  EXPECT_EQ(Integrands[1], &IntegrandCos);
-  EXPECT_EQ(Integrands[2], &IntegrandSin);
+  EXPECT_EQ(Integrands[0], IntegrandX);
+  EXPECT_EQ(Integrands[1], IntegrandCos);
+  EXPECT_EQ(Integrands[2], IntegrandSin);
   EXPECT_EQ(IntegrandCos(0x1p63), 0.0);
   EXPECT_EQ(IntegrandSin(-0x1p63), 0.0);
   EXPECT_EQ(IntegrandCos(1e300), 0.0);
