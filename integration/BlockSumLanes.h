@@ -114,21 +114,27 @@ template <bool kMagnitude, class Value>
   return {sum - shifters, kMagnitude ? magnitude - shifters : 0, (sure >> 63) == 0};
 }
 
+// What is known of a block's lanes before they are made.
+struct TLaneBounds {
+  double largest;  // a bound on every |v|
+  int sign;        // of every v: 1, -1, or 0 for either
+  double slack;    // how far from its rounding each v may lie (RoundLanes)
+};
+
 // A block's lanes rounded and summed, then added to s where its partial sums stay within s's
-// binade; false, and s unchanged, elsewhere. largest: a bound on |v|; sign: of every v (0:
-// either).
+// binade; false, and s unchanged, elsewhere.
 template <class Value>
 [[gnu::always_inline]] inline bool AddLanes(double& s, const TSumBinade& binade, int count,
-                                            double largest, int sign, double slack, Value value) {
-  if (!(largest < kLargestTerm)) return false;
-  if (sign != 0) {  // one sign: Σ|k| = |Σk|
-    const TRoundedLanes lanes = RoundLanes<false>(count, slack, value);
+                                            const TLaneBounds& bounds, Value value) {
+  if (!(bounds.largest < kLargestTerm)) return false;
+  if (bounds.sign != 0) {  // one sign: Σ|k| = |Σk|
+    const TRoundedLanes lanes = RoundLanes<false>(count, bounds.slack, value);
     const auto sum = static_cast<std::int64_t>(lanes.sum);
-    return !lanes.doubtful && AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, sign);
+    return !lanes.doubtful && AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, bounds.sign);
   }
-  const TRoundedLanes lanes = RoundLanes<true>(count, slack, value);
+  const TRoundedLanes lanes = RoundLanes<true>(count, bounds.slack, value);
   return !lanes.doubtful && AddWithinBinade(s, binade, static_cast<std::int64_t>(lanes.sum),
-                                            static_cast<std::int64_t>(lanes.magnitude), sign);
+                                            static_cast<std::int64_t>(lanes.magnitude), 0);
 }
 
 }  // namespace

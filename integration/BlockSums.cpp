@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "integration/BlockSumLanes.h"
+#include "integration/InstructionSets.h"
 
 // Why a block's rounded additions may be done in any order:
 //  - Let |s| lie in the binade [2^e, 2^(e+1)), where the doubles are the multiples of its unit
@@ -56,8 +57,9 @@ constexpr double kSmallestNormal = std::numeric_limits<double>::min();
   const double size = std::fabs(scale);
   if (!(size * static_cast<double>(count) < 0x1p53) || !(size >= kSmallestNormal)) return false;
   return AddLanes(
-      s, binade, count, size, 0,
-      kSubnormalSlack, [&](int i) __attribute__((always_inline)) { return y[i] * scale; });
+      s, binade, count, {size, 0, kSubnormalSlack}, [&](int i) __attribute__((always_inline)) {
+        return y[i] * scale;
+      });
 }
 
 // Products on a grid of 2^-12 units (dyadic limits and steps, where ties are common) are summed
@@ -170,7 +172,7 @@ template <bool kFma>
         static_cast<std::int64_t>(start), static_cast<std::int64_t>(step), count, binade.m));
     if (!AddWithinBinade(s, binade, sum, sum < 0 ? -sum : sum, sign)) return false;
   } else if (!AddLanes(
-                 s, binade, count, largest, sign, 0.0, [&](int i) __attribute__((always_inline)) {
+                 s, binade, count, {largest, sign, 0.0}, [&](int i) __attribute__((always_inline)) {
                    return MulAdd<kFma>(static_cast<double>(i), d, x0) * scale;
                  })) {
     return false;
@@ -202,11 +204,10 @@ struct TSums {
   bool (*linear)(double&, double, int, double&);
 };
 
+// AVX-512 runs the AVX2 versions: wider lanes gain nothing in sums bound by one chain.
 TSums PickSums() {
 #if defined(__x86_64__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-    return {ProductSumAvx2, LinearSumAvx2};
+  if (WidestInstructionSet() != TInstructionSet::Baseline) return {ProductSumAvx2, LinearSumAvx2};
 #endif
   return {ProductSumBaseline, LinearSumBaseline};
 }

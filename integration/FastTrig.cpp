@@ -11,6 +11,7 @@
 #include "integration/BlockSums.h"
 #include "integration/ExactTrig.h"
 #include "integration/FastTrigTesting.h"
+#include "integration/InstructionSets.h"
 #include "integration/TrigReduction.h"
 #include "integration/TrigRotations.h"
 
@@ -228,21 +229,22 @@ template <bool kFma>
                                           std::uint64_t shift, TTrigOrigin& origin,
                                           double (*exact)(double)) {
   const int undecided = Block<kFma>(x, y, count, shift, origin);
-  if (undecided > 0) FillUndecided<kFma>(x, y, count, undecided, shift, origin, exact);
+  if (undecided > 0) FillUndecided<kFma>(x, y, count, undecided, {shift, exact, origin});
 }
 
 // A block that keeps to the step, its values summed as they are made: the anchor's rotations
 // too in the variant's arithmetic (with FMA, a double-double product is two operations).
 template <bool kFma>
 [[gnu::always_inline]] inline double RotatedBlock(const TTrigSteps& steps, bool sine,
-                                                  TTrigAnchor& anchor, TTrigOrigin& origin,
-                                                  double& x, int count, double s) {
+                                                  TTrigCarry& carry, double& x, int count,
+                                                  double s) {
   const double x0 = x;
+  const TRetry retry{sine ? kSineRowShift : kCosineRowShift, sine ? ExactSine : ExactCosine,
+                     carry.origin};
   RotateBlock<kFma>(
-      steps, sine, anchor, origin, x,
+      steps, sine, carry, x,
       count, [&](TDoubleDouble a, TDoubleDouble b) __attribute__((always_inline)) {
-        s = RotatedSum<kFma>(steps, x0, count, a, b, s, sine ? kSineRowShift : kCosineRowShift,
-                             origin, sine ? ExactSine : ExactCosine);
+        s = RotatedSum<kFma>({steps, x0, a, b, retry}, count, s);
       });
   return s;
 }
@@ -267,15 +269,15 @@ template <bool kFma>
 }
 
 [[gnu::target("avx512f,fma")]] double RotatedBlockAvx512(const TTrigSteps& steps, bool sine,
-                                                         TTrigAnchor& anchor, TTrigOrigin& origin,
-                                                         double& x, int count, double s) {
-  return RotatedBlock<true>(steps, sine, anchor, origin, x, count, s);
+                                                         TTrigCarry& carry, double& x, int count,
+                                                         double s) {
+  return RotatedBlock<true>(steps, sine, carry, x, count, s);
 }
 
 [[gnu::target("avx2,fma")]] double RotatedBlockAvx2(const TTrigSteps& steps, bool sine,
-                                                    TTrigAnchor& anchor, TTrigOrigin& origin,
-                                                    double& x, int count, double s) {
-  return RotatedBlock<true>(steps, sine, anchor, origin, x, count, s);
+                                                    TTrigCarry& carry, double& x, int count,
+                                                    double s) {
+  return RotatedBlock<true>(steps, sine, carry, x, count, s);
 }
 
 [[gnu::target("avx2,fma")]] void RotatedAvx2(const TTrigSteps& steps, int count, TDoubleDouble a,
@@ -310,16 +312,15 @@ void RotatedBaseline(const TTrigSteps& steps, int count, TDoubleDouble a, TDoubl
   RotatedValues<false>(steps, count, a, b, y);
 }
 
-double RotatedBlockBaseline(const TTrigSteps& steps, bool sine, TTrigAnchor& anchor,
-                            TTrigOrigin& origin, double& x, int count, double s) {
-  return RotatedBlock<false>(steps, sine, anchor, origin, x, count, s);
+double RotatedBlockBaseline(const TTrigSteps& steps, bool sine, TTrigCarry& carry, double& x,
+                            int count, double s) {
+  return RotatedBlock<false>(steps, sine, carry, x, count, s);
 }
 
 using TBlock = int (*)(const double*, double*, int, std::uint64_t, TTrigOrigin&);
 using TValues = void (*)(const double*, double*, int, std::uint64_t, TTrigOrigin&,
                          double (*)(double));
-using TRotatedBlock = double (*)(const TTrigSteps&, bool, TTrigAnchor&, TTrigOrigin&, double&, int,
-                                 double);
+using TRotatedBlockSum = double (*)(const TTrigSteps&, bool, TTrigCarry&, double&, int, double);
 using TRotatedValues = void (*)(const TTrigSteps&, int, TDoubleDouble, TDoubleDouble, double*);
 
 struct TVariant {
@@ -327,32 +328,24 @@ struct TVariant {
   TBlock block;
   TValues values;
   TRotatedValues rotated;
-  TRotatedBlock rotatedBlock;
-  bool (*supported)();
+  TRotatedBlockSum rotatedBlock;
+  TInstructionSet set;
 };
 
 // Widest first.
 const TVariant kVariants[] = {
 #if defined(__x86_64__)
     {"avx512", BlockAvx512, ValuesAvx512, RotatedAvx512, RotatedBlockAvx512,
-     [] { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"); }},
-    {"avx2", BlockAvx2, ValuesAvx2, RotatedAvx2, RotatedBlockAvx2,
-     [] { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }},
+     TInstructionSet::Avx512},
+    {"avx2", BlockAvx2, ValuesAvx2, RotatedAvx2, RotatedBlockAvx2, TInstructionSet::Avx2},
 #endif
     {"baseline", BlockBaseline, ValuesBaseline, RotatedBaseline, RotatedBlockBaseline,
-     [] { return true; }},
+     TInstructionSet::Baseline},
 };
 
-void CpuInit() {
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-#endif
-}
-
 const TVariant& PickVariant() {
-  CpuInit();
   for (const TVariant& v : kVariants)
-    if (v.supported()) return v;
+    if (v.set == WidestInstructionSet()) return v;
   return kVariants[std::size(kVariants) - 1];
 }
 
@@ -366,7 +359,7 @@ const TVariant* Named(const std::string& name) {
 }
 const TBlock FastBlock = Fastest.block;
 const TValues FastValues = Fastest.values;
-const TRotatedBlock FastRotatedBlock = Fastest.rotatedBlock;
+const TRotatedBlockSum FastRotatedBlock = Fastest.rotatedBlock;
 
 }  // namespace
 
@@ -392,16 +385,16 @@ TTrigBlocks::TTrigBlocks(bool sine, double step)
     : sine_(sine), step_(std::isfinite(step) ? step : 0.0), steps_(StepsOf(step_, step_)) {}
 
 void TTrigBlocks::operator()(const double* x, double* y, int count) {
-  FastValues(x, y, count, sine_ ? kSineRowShift : kCosineRowShift, origin_,
+  FastValues(x, y, count, sine_ ? kSineRowShift : kCosineRowShift, carry_.origin,
              sine_ ? ExactSine : ExactCosine);
 }
 
 bool TTrigBlocks::Sum(double& x, int count, double& s) {
   if (count > kBlockSize || !KeepsToAStep(x, count)) {
-    anchor_.err = 0.0;
+    carry_.anchor.err = 0.0;
     return false;
   }
-  s = FastRotatedBlock(*steps_, sine_, anchor_, origin_, x, count, s);
+  s = FastRotatedBlock(*steps_, sine_, carry_, x, count, s);
   return true;
 }
 
@@ -436,10 +429,9 @@ bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
 }
 
 std::vector<std::string> FastTrigVariants() {
-  CpuInit();
   std::vector<std::string> names;
   for (const TVariant& v : kVariants)
-    if (v.supported()) names.emplace_back(v.name);
+    if (Supports(v.set)) names.emplace_back(v.name);
   return names;
 }
 
@@ -458,11 +450,10 @@ void FastTrigRotatedWith(const std::string& variant, bool sine, double step, dou
   const TVariant* v = Named(variant);
   if (!steps || v == nullptr) return;
   // Block by block as a pass goes, the anchor carried over.
-  TTrigAnchor anchor;
-  TTrigOrigin origin;
+  TTrigCarry carry;
   for (int start = 0, n; start < count && StepsExactFrom(*steps, x0); start += n) {
     n = std::min(count - start, kBlockSize);
-    RotateBlock<false>(*steps, sine, anchor, origin, x0, n, [&](TDoubleDouble a, TDoubleDouble b) {
+    RotateBlock<false>(*steps, sine, carry, x0, n, [&](TDoubleDouble a, TDoubleDouble b) {
       v->rotated(*steps, n, a, b, y + start);
     });
   }

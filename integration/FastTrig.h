@@ -27,6 +27,13 @@ struct TTrigAnchor {
   double err = 0.0;  // 0: none
 };
 
+// What a pass carries from block to block: the reduced origin, and the anchor where its
+// abscissas keep to a step.
+struct TTrigCarry {
+  TTrigOrigin origin;
+  TTrigAnchor anchor;
+};
+
 // The rotations by 0, step, 2·step, ... of a pass whose abscissas keep to a common step.
 struct TTrigSteps;
 
@@ -59,9 +66,8 @@ class TTrigBlocks {
 
   bool sine_;
   double step_;
-  TTrigOrigin origin_;
   std::shared_ptr<const TTrigSteps> steps_;
-  TTrigAnchor anchor_;
+  TTrigCarry carry_;
 };
 
 // y[i] = IntegrandCos(x[i]) for i < count.

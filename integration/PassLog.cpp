@@ -71,11 +71,11 @@ class TLoggingObserver : public TPassObserver {
 }  // namespace
 
 double LoggedRectangleIntegral(TPassLog& log, TIntegrand f, double lower, double upper,
-                               double accuracy, TPassObserver* observer, TPassThreads threads) {
+                               double accuracy, TRunWith run) {
   log.Begin(f, lower, upper, accuracy);
-  TLoggingObserver logging(log, observer);
+  TLoggingObserver logging(log, run.observer);
   try {
-    const double result = RectangleIntegral(f, lower, upper, accuracy, &logging, threads);
+    const double result = RectangleIntegral(f, lower, upper, accuracy, &logging, run.threads);
     log.Finish();
     return result;
   } catch (const EAbort&) {

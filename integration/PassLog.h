@@ -57,8 +57,16 @@ class TPassLog {
   std::uint64_t version_ = 0;
 };
 
-// RectangleIntegral with `log` recording its passes and how it ended; `observer`, when given,
+// How a logged call runs: who else watches it (none: null), and on how many threads. An
+// observer alone converts to it.
+struct TRunWith {
+  TRunWith(TPassObserver* observer = nullptr, TPassThreads threads = TPassThreads::Two)
+      : observer(observer), threads(threads) {}
+  TPassObserver* observer;
+  TPassThreads threads;
+};
+
+// RectangleIntegral with `log` recording its passes and how it ended; the observer, when given,
 // watches too. Returns or raises what RectangleIntegral does.
 double LoggedRectangleIntegral(TPassLog& log, TIntegrand f, double lower, double upper,
-                               double accuracy, TPassObserver* observer = nullptr,
-                               TPassThreads threads = TPassThreads::Two);
+                               double accuracy, TRunWith run = {});

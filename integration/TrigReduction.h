@@ -375,25 +375,29 @@ template <bool kFma, bool kReduced>
   return AccurateRounded(v.h, v.l);
 }
 
+// What deciding a value on its own takes: which of the two it is (its quarter turns, its exact
+// path) and the origin large abscissas are reduced from.
+struct TRetry {
+  std::uint64_t shift;  // kCosineRowShift or kSineRowShift
+  double (*exact)(double);
+  TTrigOrigin& origin;  // moved where it does not reach, by those that may (FillRotated)
+};
+
 // IntegrandCos (IntegrandSin) of an x whose fast value the test left undecided: the second
 // try, else the exact path.
 template <bool kFma>
-[[gnu::always_inline]] inline double RetriedValue(double x, std::uint64_t shift,
-                                                  const TTrigOrigin& origin,
-                                                  double (*exact)(double)) {
+[[gnu::always_inline]] inline double RetriedValue(double x, const TRetry& retry) {
   double y = std::numeric_limits<double>::quiet_NaN();
   if (std::fabs(x) < kLarge)
-    y = Accurate<kFma, false>(x, shift, TTrigOrigin{});
-  else if (WithinOriginReach(x, origin))
-    y = Accurate<kFma, true>(x, shift, origin);
-  return std::isnan(y) ? exact(x) : y;
+    y = Accurate<kFma, false>(x, retry.shift, TTrigOrigin{});
+  else if (WithinOriginReach(x, retry.origin))
+    y = Accurate<kFma, true>(x, retry.shift, retry.origin);
+  return std::isnan(y) ? retry.exact(x) : y;
 }
 
 template <bool kFma>
 [[gnu::always_inline]] inline void FillUndecided(const double* x, double* y, int count,
-                                                 int undecided, std::uint64_t shift,
-                                                 const TTrigOrigin& origin,
-                                                 double (*exact)(double)) {
+                                                 int undecided, const TRetry& retry) {
   // Eight at a time, skipped when none is undecided (vector compares).
   constexpr int kGroup = 8;
   for (int i = 0; undecided > 0 && i < count; i += kGroup) {
@@ -403,7 +407,7 @@ template <bool kFma>
     if (!any) continue;
     for (int k = i; k < end; ++k)
       if (std::isnan(y[k])) {
-        y[k] = RetriedValue<kFma>(x[k], shift, origin, exact);
+        y[k] = RetriedValue<kFma>(x[k], retry);
         --undecided;
       }
   }

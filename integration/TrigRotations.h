@@ -148,6 +148,16 @@ template <bool kFma>
   return CommonRounding(r, rl, true, bound);
 }
 
+// One block of a pass that keeps to its step, as its sums take it: the table, the block's
+// first abscissa x0 and its factors A, B (z turned for the sine), and what a value decided on
+// its own takes.
+struct TRotatedBlock {
+  const TTrigSteps& steps;
+  double x0;
+  TDoubleDouble a, b;
+  TRetry retry;
+};
+
 // The sum of a run of values at once (BlockSums.h), where every rounding is sure without
 // the values decided: each made as A·c + B·s in double, cheaply. The products' low parts left
 // out (four, below 2^-53 each, as |A|, |B|, |c|, |s| <= 1), three roundings below 2^-53 each,
@@ -172,9 +182,10 @@ inline double RotatedSlack(double s, double h) {
 }
 
 template <bool kFma>
-[[gnu::always_inline]] inline bool RotatedRunSum(const TTrigSteps& steps, int start, int count,
-                                                 TDoubleDouble a, TDoubleDouble b, double& s,
-                                                 double largestSlack) {
+[[gnu::always_inline]] inline bool RotatedRunSum(const TRotatedBlock& block, int start, int count,
+                                                 double& s, double largestSlack) {
+  const TTrigSteps& steps = block.steps;
+  const TDoubleDouble a = block.a, b = block.b;
   TSumBinade binade;
   if (!SumBinade(s, binade)) return false;
   const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
@@ -206,14 +217,13 @@ template <bool kFma>
 // is moved to those out of its reach (a block of 512 steps of 1024 spans eight), so that they
 // take the second try rather than the exact path, which costs about four reductions.
 template <bool kFma>
-[[gnu::always_inline]] inline void FillRotated(const TTrigSteps& steps, double x0, int start, int n,
-                                               double* y, double factor, std::uint64_t shift,
-                                               TTrigOrigin& origin, double (*exact)(double)) {
+[[gnu::always_inline]] inline void FillRotated(const TRotatedBlock& block, int start, int n,
+                                               double* y, double factor) {
   for (int k = 0; k < n; ++k) {
     if (!std::isnan(y[k])) continue;
-    const double x = x0 + steps.arg[start + k];
-    if (Reducible(x)) KeepOriginInReach(origin, x);
-    y[k] = RetriedValue<kFma>(x, shift, origin, exact) * factor;
+    const double x = block.x0 + block.steps.arg[start + k];
+    if (Reducible(x)) KeepOriginInReach(block.retry.origin, x);
+    y[k] = RetriedValue<kFma>(x, block.retry) * factor;
   }
 }
 
@@ -253,10 +263,10 @@ inline double RefinedSlack(double s, double h) {
 }
 
 template <bool kFma>
-[[gnu::always_inline]] inline bool RefinedRunSum(const TTrigSteps& steps, double x0, int start,
-                                                 int count, TDoubleDouble a, TDoubleDouble b,
-                                                 double& s, std::uint64_t shift,
-                                                 TTrigOrigin& origin, double (*exact)(double)) {
+[[gnu::always_inline]] inline bool RefinedRunSum(const TRotatedBlock& block, int start, int count,
+                                                 double& s) {
+  const TTrigSteps& steps = block.steps;
+  const TDoubleDouble a = block.a, b = block.b;
   TSumBinade binade;
   if (!SumBinade(s, binade)) return false;
   const double scale = steps.weight * binade.inverse;  // h/u, exact where normal
@@ -296,8 +306,7 @@ template <bool kFma>
       for (int i = four; i < std::min(four + 4, count); ++i) {  // none past count
         if (sure[i] >> 63) continue;
         double value = RotatedLane<kFma>(steps, start + i, a, b);
-        if (std::isnan(value))
-          FillRotated<kFma>(steps, x0, start + i, 1, &value, 1.0, shift, origin, exact);
+        if (std::isnan(value)) FillRotated<kFma>(block, start + i, 1, &value, 1.0);
         const double t = (value * steps.weight) * binade.inverse;  // the loop's term, in units
         if (TieOrOutOfRange(t)) return false;                      // a tie: the parity decides
         sum += Nearest(t) - Nearest(v(i));
@@ -317,10 +326,10 @@ template <bool kFma>
 constexpr int kChainGroup = 8;
 
 template <bool kFma>
-[[gnu::always_inline]] inline double ChainSum(const TTrigSteps& steps, double x0, int start, int n,
-                                              TDoubleDouble a, TDoubleDouble b, double s,
-                                              std::uint64_t shift, TTrigOrigin& origin,
-                                              double (*exact)(double)) {
+[[gnu::always_inline]] inline double ChainSum(const TRotatedBlock& block, int start, int n,
+                                              double s) {
+  const TTrigSteps& steps = block.steps;
+  const TDoubleDouble a = block.a, b = block.b;
   alignas(64) double t[kChainGroup], ahead[kChainGroup];
   const double h = steps.weight;
   const int end = start + n;
@@ -332,7 +341,7 @@ template <bool kFma>
     double next = s;
     for (int k = 0; k < kChainGroup; ++k) next = next + terms[k];
     if (std::isnan(next)) {
-      FillRotated<kFma>(steps, x0, from, kChainGroup, terms, h, shift, origin, exact);
+      FillRotated<kFma>(block, from, kChainGroup, terms, h);
       next = s;
       for (int k = 0; k < kChainGroup; ++k) next = next + terms[k];
     }
@@ -356,7 +365,7 @@ template <bool kFma>
   }
   if (start < end) {
     const int m = end - start;
-    FillRotated<kFma>(steps, x0, start, m, t, h, shift, origin, exact);
+    FillRotated<kFma>(block, start, m, t, h);
     for (int k = 0; k < m; ++k) s = s + t[k];
   }
   return s;
@@ -369,21 +378,17 @@ template <bool kFma>
 // addition it feeds, so that the chain, overlapped with the deciding, costs less than a group's
 // values decided first and then summed at once.
 template <bool kFma>
-[[gnu::always_inline]] inline double RotatedSum(const TTrigSteps& steps, double x0, int count,
-                                                TDoubleDouble a, TDoubleDouble b, double s,
-                                                std::uint64_t shift, TTrigOrigin& origin,
-                                                double (*exact)(double)) {
-  if (RotatedRunSum<kFma>(steps, 0, count, a, b, s, kBlockSlack)) return s;
-  const bool groups = RotatedSlack(s, steps.weight) <= kGroupSlack;
-  const bool refined = RefinedSlack(s, steps.weight) <= kRefinedMostSlack;
-  if (!groups && !refined)
-    return ChainSum<kFma>(steps, x0, 0, count, a, b, s, shift, origin, exact);
+[[gnu::always_inline]] inline double RotatedSum(const TRotatedBlock& block, int count, double s) {
+  const double h = block.steps.weight;
+  if (RotatedRunSum<kFma>(block, 0, count, s, kBlockSlack)) return s;
+  const bool groups = RotatedSlack(s, h) <= kGroupSlack;
+  const bool refined = RefinedSlack(s, h) <= kRefinedMostSlack;
+  if (!groups && !refined) return ChainSum<kFma>(block, 0, count, s);
   for (int start = 0; start < count; start += kSumGroup) {
     const int n = std::min(kSumGroup, count - start);
-    if (groups && RotatedRunSum<kFma>(steps, start, n, a, b, s, kGroupSlack)) continue;
-    if (refined && RefinedRunSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact))
-      continue;
-    s = ChainSum<kFma>(steps, x0, start, n, a, b, s, shift, origin, exact);
+    if (groups && RotatedRunSum<kFma>(block, start, n, s, kGroupSlack)) continue;
+    if (refined && RefinedRunSum<kFma>(block, start, n, s)) continue;
+    s = ChainSum<kFma>(block, start, n, s);
   }
   return s;
 }
@@ -431,14 +436,14 @@ template <bool kFma>
 // the block's factors, then the next block's anchor; x moves past the block.
 template <bool kFma, class Values>
 [[gnu::always_inline]] inline void RotateBlock(const TTrigSteps& steps, bool sine,
-                                               TTrigAnchor& anchor, TTrigOrigin& origin, double& x,
-                                               int count, Values values) {
+                                               TTrigCarry& carry, double& x, int count,
+                                               Values values) {
   double err;
-  const TCosSin z = AnchorAt<kFma>(anchor, x, origin, err);
+  const TCosSin z = AnchorAt<kFma>(carry.anchor, x, carry.origin, err);
   const auto [a, b] = RotationFactors(z, sine);
   values(a, b);
-  anchor = AnchorAfterBlock<kFma>(steps, z, x, err, count);
-  x = anchor.x;  // x + count·step, exact
+  carry.anchor = AnchorAfterBlock<kFma>(steps, z, x, err, count);
+  x = carry.anchor.x;  // x + count·step, exact
 }
 
 }  // namespace

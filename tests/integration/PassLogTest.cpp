@@ -41,8 +41,8 @@ TEST(PassLog, RecordsEveryPassOfAConvergedRun) {
     ASSERT_EQ(sums.size(), row.passes);
     TPassLog log;
     for (const TPassThreads threads : {TPassThreads::Two, TPassThreads::Single}) {
-      const double result =
-          LoggedRectangleIntegral(log, row.f, row.lower, row.upper, row.accuracy, nullptr, threads);
+      const double result = LoggedRectangleIntegral(log, row.f, row.lower, row.upper, row.accuracy,
+                                                    {nullptr, threads});
       const TPassRecord record = log.Snapshot();
       ASSERT_EQ(record.rows.size(), sums.size());
       EXPECT_EQ(record.end, TRunEnd::Converged);
@@ -99,7 +99,7 @@ TEST(PassLog, AFailedOrCancelledRunKeepsItsRowsAndSaysHowItEnded) {
     TPassLog log;
     StopAt stop(14);
     EXPECT_THROW(
-        LoggedRectangleIntegral(log, IntegrandCos, 0, 1, 1e-12, &stop, TPassThreads::Single),
+        LoggedRectangleIntegral(log, IntegrandCos, 0, 1, 1e-12, {&stop, TPassThreads::Single}),
         EAbort);
     const TPassRecord record = log.Snapshot();
     EXPECT_EQ(record.rows.size(), 13u);

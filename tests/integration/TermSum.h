@@ -27,8 +27,10 @@ inline bool SumTermsAtOnce(double& s, const double* t, int count) {
   }
   const int sign = (up - down) * (binade.inverse > 0.0 ? 1 : -1);  // of t/u
   return AddLanes(
-      s, binade, count, largest * std::fabs(binade.inverse), sign,
-      0.0, [&](int i) __attribute__((always_inline)) { return t[i] * binade.inverse; });
+      s, binade, count,
+      {largest * std::fabs(binade.inverse), sign, 0.0}, [&](int i) __attribute__((always_inline)) {
+        return t[i] * binade.inverse;
+      });
 }
 
 // s ← s + t[i] for i < count, in order, each addition rounded to double: the loop's result.
