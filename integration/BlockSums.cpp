@@ -204,10 +204,11 @@ struct TSums {
   bool (*linear)(double&, double, int, double&);
 };
 
-// AVX-512 runs the AVX2 versions: wider lanes gain nothing in sums bound by one chain.
+// Wherever AVX2 runs, AVX-512 processors too, the AVX2 versions: wider lanes gain nothing in
+// sums bound by one chain.
 TSums PickSums() {
 #if defined(__x86_64__)
-  if (WidestInstructionSet() != TInstructionSet::Baseline) return {ProductSumAvx2, LinearSumAvx2};
+  if (Supports(TInstructionSet::Avx2)) return {ProductSumAvx2, LinearSumAvx2};
 #endif
   return {ProductSumBaseline, LinearSumBaseline};
 }
