@@ -1,10 +1,10 @@
 #pragma once
 
-// The lanes of the exact block sum (BlockSums.h): a block's terms, each given as v = t/u in
-// units of the running sum's last place, rounded to integers and summed in any order. Inline, in
-// each includer's own unnamed namespace: the per-instruction-set variants of BlockSums.cpp
-// and FastTrig.cpp compile them as their own, with the terms made in the same loop. Why it
-// gives the loop's bits: BlockSums.cpp.
+// The lanes of the sums at once (BlockSums.h): a block's terms, each given as v = t/u in units
+// of the running sum's last place, rounded to integers and summed in any order. Inline, in
+// integration::detail: the per-instruction-set variants of BlockSums.cpp and FastTrig.cpp
+// compile them as their own, with the terms made in the same loop. Why it gives the loop's
+// bits: BlockSums.cpp.
 
 #include <bit>
 #include <cmath>
@@ -12,7 +12,7 @@
 
 #include "integration/DoubleDouble.h"
 
-namespace {
+namespace integration::detail {
 
 constexpr std::uint64_t kShifterBits = std::bit_cast<std::uint64_t>(kShifter);
 
@@ -137,4 +137,4 @@ template <class Value>
                                             static_cast<std::int64_t>(lanes.magnitude), 0);
 }
 
-}  // namespace
+}  // namespace integration::detail

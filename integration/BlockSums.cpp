@@ -10,6 +10,8 @@
 #include "integration/BlockSumLanes.h"
 #include "integration/InstructionSets.h"
 
+using namespace integration::detail;
+
 // Why a block's rounded additions may be done in any order:
 //  - Let |s| lie in the binade [2^e, 2^(e+1)), where the doubles are the multiples of its unit
 //    u = 2^(e-52): s = ±m·u with 2^52 <= m < 2^53. While the exact sum s + t stays within the

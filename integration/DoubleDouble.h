@@ -2,13 +2,13 @@
 
 // The exact sums and products of doubles, and the double-double arithmetic built on them, for
 // the fast cosine and sine, and the exact sums of the exact integral and of the exact sine
-// difference. Inline, in each includer's own unnamed namespace: FastTrig.cpp's
-// per-instruction-set variants must see every function to compile it for their own set.
+// difference. Inline, in integration::detail: FastTrig.cpp's per-instruction-set variants must
+// see every function to compile it for their own set.
 // Assumes round-to-nearest.
 
 #include <cmath>
 
-namespace {
+namespace integration::detail {
 
 constexpr double kSplitter = 0x1p27 + 1.0;  // Veltkamp's split of a double into two halves
 
@@ -87,4 +87,4 @@ template <bool kFma>
   return r;
 }
 
-}  // namespace
+}  // namespace integration::detail

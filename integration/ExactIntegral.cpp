@@ -6,6 +6,8 @@
 #include "integration/DoubleDouble.h"
 #include "integration/ExactTrig.h"
 
+using namespace integration::detail;
+
 namespace {
 
 // (b² − a²)/2 = (b − a)(b + a)/2 with both factors exact as sums of two doubles: the only

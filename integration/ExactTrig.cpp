@@ -10,6 +10,8 @@
 #include "integration/ExactTrigTesting.h"
 #include "runtime/Rounding64.h"
 
+using namespace integration::detail;
+
 // How the exact value is obtained (u = 2^-64M, M limbs of working precision):
 //  - |x| = m·2^k; x/(2π) = m·2^k·C with C = 1/(2π) held in M + 2 limbs, so that the fraction G
 //    of x/(π/128) (x in table steps) is known within 2u, below the truth. The nearest row j

@@ -15,6 +15,8 @@
 #include "integration/TrigReduction.h"
 #include "integration/TrigRotations.h"
 
+using namespace integration::detail;
+
 // The fast cosine and sine: where each piece lives is mapped at the top of TrigReduction.h.
 
 namespace {

@@ -10,8 +10,8 @@
 //    block's first one.
 //  - FastTrig.cpp: lanes and runs of one table row, blocks split into pieces, the
 //    per-instruction-set variants, the public functions.
-// The headers are inline pieces that only FastTrig.cpp includes: its variants must see every
-// function to compile it for their own instruction set.
+// The headers are inline pieces, in integration::detail, that only FastTrig.cpp includes: its
+// variants must see every function to compile it for their own instruction set.
 
 #include <bit>
 #include <cmath>
@@ -49,7 +49,7 @@
 // and the rotations' in interval arithmetic from the constants below (`make test` runs it); the
 // property tests compare the fast values with the exact path and with MPFR.
 
-namespace {
+namespace integration::detail {
 
 // π/512 = kStep1 + kStep2 + kStep3 in 29 + 29 + 53 = 111 bits, and the table of rows.
 #include "integration/CosineTable.inc"
@@ -256,7 +256,7 @@ template <bool kReduced>
 }
 
 // The block's origin, reduced exactly once for all its abscissas, if its first is large.
-TTrigOrigin OriginOf(double x0) {
+inline TTrigOrigin OriginOf(double x0) {
   TTrigOrigin origin;
   if (!(std::fabs(x0) >= kLarge && std::fabs(x0) < kUnreduced)) return origin;  // see Reducible
   // The exact reduction's rows are four of ours: t = k·π/512 + t' with |k| <= 2, where k·kStep1
@@ -271,7 +271,7 @@ TTrigOrigin OriginOf(double x0) {
 
 // The origin, made anew from x where it does not reach it (nor where there is none:
 // WithinOriginReach is false then, as half of 0 is no reach).
-void KeepOriginInReach(TTrigOrigin& origin, double x) {
+inline void KeepOriginInReach(TTrigOrigin& origin, double x) {
   if (!WithinOriginReach(x, origin)) origin = OriginOf(x);
 }
 
@@ -308,7 +308,7 @@ constexpr double kAccurateErrorPerBinade = 0x1.02p-71;  // the evaluation's part
 // it gives m itself, then rounded to the even double; beyond it, the double on the value's
 // side. Only a value within its error of that half unit is left undecided (about one in 10^5
 // of these).
-double AccurateRounded(double vh, double vl) {
+inline double AccurateRounded(double vh, double vl) {
   const double binade =
       BinadeBottom(vh * (1.0 + 0x1p-15));  // as in CommonRoundingInBinade: |vl| <= ulp(vh) / 2
   const double err = binade * kAccurateErrorPerBinade;
@@ -413,4 +413,4 @@ template <bool kFma>
   }
 }
 
-}  // namespace
+}  // namespace integration::detail

@@ -15,7 +15,7 @@
 #include "integration/BlockSums.h"
 #include "integration/TrigReduction.h"
 
-namespace {
+namespace integration::detail {
 
 // Passes whose abscissas keep to their step: x0 + i·step exactly, for the block's first x0
 // and i < kBlockSize. Then cos(x0 + i·step) + i·sin(x0 + i·step) = z·w_i with z = cos x0 + i·sin x0
@@ -79,24 +79,26 @@ template <bool kFma>
   return Rotated<kFma>({{row.aHi, row.aLo}, {row.bHi, row.bLo}}, {cosT, sinT});
 }
 
-}  // namespace
+}  // namespace integration::detail
 
+// Declared in FastTrig.h, outside, for TTrigBlocks.
 struct TTrigSteps {
+  static constexpr int kSize = integration::detail::kTable;
   double step;
   double weight;  // the pass's own step h, each value's factor in the sum
   double unit;    // step's lowest bit: every abscissa of the pass a multiple of it
   // w_i for i <= kBlockSize, and i·step, exact; zeros after them, where a pass's last group of
   // values reads past its end.
-  alignas(64) double arg[kTable], ch[kTable], cl[kTable], sh[kTable], sl[kTable];
+  alignas(64) double arg[kSize], ch[kSize], cl[kSize], sh[kSize], sl[kSize];
 };
 
-namespace {
+namespace integration::detail {
 
 // A step whose multiples up to kBlockSize are exact and whose rotations the table holds: at most
 // 44 significant bits (i·step for i <= kBlockSize, 9 bits more, fits in 53), and below 2^52, so
 // that a block's kBlockSize steps stay below 2^61.
 // weight: the pass's own step h, which the step is, or rounds to in a binade of x.
-std::shared_ptr<const TTrigSteps> StepsOf(double step, double weight) {
+inline std::shared_ptr<const TTrigSteps> StepsOf(double step, double weight) {
   if (!std::isfinite(step) || step == 0.0 || std::fabs(step) >= 0x1p52) return nullptr;
   const double unit = LowestBit(step);
   if (std::fabs(step) >= 0x1p44 * unit) return nullptr;
@@ -124,7 +126,7 @@ std::shared_ptr<const TTrigSteps> StepsOf(double step, double weight) {
 // Whether x0, x0 + step, ..., x0 + kBlockSize·step are exact and below 2^62: multiples of the
 // step's lowest bit u below 2^53·u (every such multiple a double); below 2^62, within the
 // origins' range (kUnreduced) with room.
-bool StepsExactFrom(const TTrigSteps& steps, double x0) {
+inline bool StepsExactFrom(const TTrigSteps& steps, double x0) {
   const double reach = std::fabs(x0) + kBlockSize * std::fabs(steps.step);  // exact, or too large
   return std::isfinite(x0) && (x0 == 0.0 || LowestBit(x0) >= steps.unit) &&
          reach < 0x1p53 * steps.unit && reach < 0x1p62;
@@ -401,7 +403,7 @@ template <bool kFma>
 }
 
 // cos(x0 + α) = cos x0·cos α − sin x0·sin α, sin(x0 + α) = sin x0·cos α + cos x0·sin α.
-std::pair<TDoubleDouble, TDoubleDouble> RotationFactors(const TCosSin& z, bool sine) {
+inline std::pair<TDoubleDouble, TDoubleDouble> RotationFactors(const TCosSin& z, bool sine) {
   if (sine) return {z.s, z.c};
   return {z.c, {-z.s.h, -z.s.l}};
 }
@@ -446,4 +448,4 @@ template <bool kFma, class Values>
   x = carry.anchor.x;  // x + count·step, exact
 }
 
-}  // namespace
+}  // namespace integration::detail

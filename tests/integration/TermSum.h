@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace integration::detail;
+
 // s ← s + t[i] for i < count, in order, each addition rounded, where the block's additions
 // stay within s's binade: true, and s holds the loop's sum; false, and s unchanged, where the
 // loop must decide. Their largest size and their signs first.
