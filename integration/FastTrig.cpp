@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <string>
-#include <vector>
+#include <span>
 
 #include "integration/BlockSums.h"
 #include "integration/ExactTrig.h"
-#include "integration/FastTrigTesting.h"
 #include "integration/InstructionSets.h"
 #include "integration/TrigReduction.h"
 #include "integration/TrigRotations.h"
+#include "integration/TrigVariants.h"
 
 using namespace integration::detail;
 
@@ -319,23 +318,8 @@ double RotatedBlockBaseline(const TTrigSteps& steps, bool sine, TTrigCarry& carr
   return RotatedBlock<false>(steps, sine, carry, x, count, s);
 }
 
-using TBlock = int (*)(const double*, double*, int, std::uint64_t, TTrigOrigin&);
-using TValues = void (*)(const double*, double*, int, std::uint64_t, TTrigOrigin&,
-                         double (*)(double));
-using TRotatedBlockSum = double (*)(const TTrigSteps&, bool, TTrigCarry&, double&, int, double);
-using TRotatedValues = void (*)(const TTrigSteps&, int, TDoubleDouble, TDoubleDouble, double*);
-
-struct TVariant {
-  const char* name;
-  TBlock block;
-  TValues values;
-  TRotatedValues rotated;
-  TRotatedBlockSum rotatedBlock;
-  TInstructionSet set;
-};
-
 // Widest first.
-const TVariant kVariants[] = {
+const TTrigVariant kVariants[] = {
 #if defined(__x86_64__)
     {"avx512", BlockAvx512, ValuesAvx512, RotatedAvx512, RotatedBlockAvx512,
      TInstructionSet::Avx512},
@@ -345,34 +329,24 @@ const TVariant kVariants[] = {
      TInstructionSet::Baseline},
 };
 
-const TVariant& PickVariant() {
-  for (const TVariant& v : kVariants)
+const TTrigVariant& PickVariant() {
+  for (const TTrigVariant& v : kVariants)
     if (v.set == WidestInstructionSet()) return v;
   return kVariants[std::size(kVariants) - 1];
 }
 
-const TVariant& Fastest = PickVariant();
-
-// The variant of that name, or null (for the tests).
-const TVariant* Named(const std::string& name) {
-  for (const TVariant& v : kVariants)
-    if (name == v.name) return &v;
-  return nullptr;
-}
-const TBlock FastBlock = Fastest.block;
-const TValues FastValues = Fastest.values;
-const TRotatedBlockSum FastRotatedBlock = Fastest.rotatedBlock;
+const TTrigVariant& Fastest = PickVariant();
+const auto FastValues = Fastest.values;
+const auto FastRotatedBlock = Fastest.rotatedBlock;
 
 }  // namespace
 
-void CosineBlockFastOnly(const double* x, double* y, int count) {
-  TTrigOrigin origin;
-  FastBlock(x, y, count, kCosineRowShift, origin);
+std::span<const TTrigVariant> integration::detail::TrigVariants() {
+  return kVariants;
 }
 
-void SineBlockFastOnly(const double* x, double* y, int count) {
-  TTrigOrigin origin;
-  FastBlock(x, y, count, kSineRowShift, origin);
+const TTrigVariant& integration::detail::FastestTrigVariant() {
+  return Fastest;
 }
 
 void CosineBlock(const double* x, double* y, int count) {
@@ -415,48 +389,4 @@ bool TTrigBlocks::KeepsToAStep(double x, int count) {
   if (std::isnan(BinadeStep(x, step_, kTermsForATable))) return false;
   steps_ = StepsOf(d, step_);  // the anchor, cos and sin of x, carries over
   return steps_ != nullptr;
-}
-
-bool FastTrigDoubleDouble(double x, bool sine, double& hi, double& lo) {
-  const std::uint64_t shift = sine ? kSineRowShift : kCosineRowShift;
-  const TTrigOrigin origin = OriginOf(x);
-  const bool reduced = origin.at != 0.0;
-  const TFastValue v =
-      reduced ? Evaluate<false, true>(x, shift, origin) : Evaluate<false, false>(x, shift, origin);
-  FastTwoSum(v.r, v.rl, hi, lo);
-  // r = 0: the rounding always agrees, so only the range and the zeros decide.
-  const TFastValue at{0.0, 0.0, v.th, v.j, v.n};
-  return !std::isnan(reduced ? FastRounding<true>(x, origin, at)
-                             : FastRounding<false>(x, origin, at));
-}
-
-std::vector<std::string> FastTrigVariants() {
-  std::vector<std::string> names;
-  for (const TVariant& v : kVariants)
-    if (Supports(v.set)) names.emplace_back(v.name);
-  return names;
-}
-
-void FastTrigBlockWith(const std::string& variant, bool sine, const double* x, double* y,
-                       int count) {
-  if (const TVariant* v = Named(variant)) {
-    TTrigOrigin origin;
-    v->block(x, y, count, sine ? kSineRowShift : kCosineRowShift, origin);
-  }
-}
-
-void FastTrigRotatedWith(const std::string& variant, bool sine, double step, double x0, double* y,
-                         int count) {
-  std::fill(y, y + count, std::numeric_limits<double>::quiet_NaN());
-  const std::shared_ptr<const TTrigSteps> steps = StepsOf(step, step);
-  const TVariant* v = Named(variant);
-  if (!steps || v == nullptr) return;
-  // Block by block as a pass goes, the anchor carried over.
-  TTrigCarry carry;
-  for (int start = 0, n; start < count && StepsExactFrom(*steps, x0); start += n) {
-    n = std::min(count - start, kBlockSize);
-    RotateBlock<false>(*steps, sine, carry, x0, n, [&](TDoubleDouble a, TDoubleDouble b) {
-      v->rotated(*steps, n, a, b, y + start);
-    });
-  }
 }

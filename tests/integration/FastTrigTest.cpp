@@ -1,5 +1,5 @@
 #include "integration/FastTrig.h"
-#include "integration/FastTrigTesting.h"
+#include "support/FastTrigTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "integration/FastTrig.h"
-#include "integration/FastTrigTesting.h"
+#include "support/FastTrigTesting.h"
 
 namespace trig_arguments {
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// The fast cosine and sine's parts one by one, for the tests (FastTrig.h).
+// The fast cosine and sine's parts one by one, for the tests (integration/FastTrig.h); defined
+// in FastTrigHooks.cpp, over the fast path's pieces and its variants (integration/TrigVariants.h).
 
 // The fast part alone: y[i] is IntegrandCos(x[i]) (IntegrandSin) where the double-double value
 // decides the rounding, and NaN where the caller must fall back.
