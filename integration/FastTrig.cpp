@@ -11,7 +11,7 @@
 #include "integration/ExactTrig.h"
 #include "integration/InstructionSets.h"
 #include "integration/TrigReduction.h"
-#include "integration/TrigRotations.h"
+#include "integration/TrigSteps.h"
 #include "integration/TrigVariants.h"
 
 using namespace integration::detail;
@@ -233,23 +233,6 @@ template <bool kFma>
   if (undecided > 0) FillUndecided<kFma>(x, y, count, undecided, {shift, exact, origin});
 }
 
-// A block that keeps to the step, its values summed as they are made: the anchor's rotations
-// too in the variant's arithmetic (with FMA, a double-double product is two operations).
-template <bool kFma>
-[[gnu::always_inline]] inline double RotatedBlock(const TTrigSteps& steps, bool sine,
-                                                  TTrigCarry& carry, double& x, int count,
-                                                  double s) {
-  const double x0 = x;
-  const TRetry retry{sine ? kSineRowShift : kCosineRowShift, sine ? ExactSine : ExactCosine,
-                     carry.origin};
-  RotateBlock<kFma>(
-      steps, sine, carry, x,
-      count, [&](TDoubleDouble a, TDoubleDouble b) __attribute__((always_inline)) {
-        s = RotatedSum<kFma>({steps, x0, a, b, retry}, count, s);
-      });
-  return s;
-}
-
 // One version per vector width, chosen once by what the processor has; they give the same.
 // Elsewhere than on x86-64 the portable baseline alone, vectorized as the target allows.
 #if defined(__x86_64__)
@@ -262,28 +245,6 @@ template <bool kFma>
                                                  std::uint64_t shift, TTrigOrigin& origin,
                                                  double (*exact)(double)) {
   Values<true>(x, y, count, shift, origin, exact);
-}
-
-[[gnu::target("avx512f,fma")]] void RotatedAvx512(const TTrigSteps& steps, int count,
-                                                  TDoubleDouble a, TDoubleDouble b, double* y) {
-  RotatedValues<true>(steps, count, a, b, y);
-}
-
-[[gnu::target("avx512f,fma")]] double RotatedBlockAvx512(const TTrigSteps& steps, bool sine,
-                                                         TTrigCarry& carry, double& x, int count,
-                                                         double s) {
-  return RotatedBlock<true>(steps, sine, carry, x, count, s);
-}
-
-[[gnu::target("avx2,fma")]] double RotatedBlockAvx2(const TTrigSteps& steps, bool sine,
-                                                    TTrigCarry& carry, double& x, int count,
-                                                    double s) {
-  return RotatedBlock<true>(steps, sine, carry, x, count, s);
-}
-
-[[gnu::target("avx2,fma")]] void RotatedAvx2(const TTrigSteps& steps, int count, TDoubleDouble a,
-                                             TDoubleDouble b, double* y) {
-  RotatedValues<true>(steps, count, a, b, y);
 }
 
 [[gnu::target("avx2,fma")]] void ValuesAvx2(const double* x, double* y, int count,
@@ -308,24 +269,14 @@ void ValuesBaseline(const double* x, double* y, int count, std::uint64_t shift, 
   Values<false>(x, y, count, shift, origin, exact);
 }
 
-void RotatedBaseline(const TTrigSteps& steps, int count, TDoubleDouble a, TDoubleDouble b,
-                     double* y) {
-  RotatedValues<false>(steps, count, a, b, y);
-}
-
-double RotatedBlockBaseline(const TTrigSteps& steps, bool sine, TTrigCarry& carry, double& x,
-                            int count, double s) {
-  return RotatedBlock<false>(steps, sine, carry, x, count, s);
-}
-
 // Widest first.
 const TTrigVariant kVariants[] = {
 #if defined(__x86_64__)
-    {"avx512", BlockAvx512, ValuesAvx512, RotatedAvx512, RotatedBlockAvx512,
+    {"avx512", BlockAvx512, ValuesAvx512, RotationVariant(TInstructionSet::Avx512),
      TInstructionSet::Avx512},
-    {"avx2", BlockAvx2, ValuesAvx2, RotatedAvx2, RotatedBlockAvx2, TInstructionSet::Avx2},
+    {"avx2", BlockAvx2, ValuesAvx2, RotationVariant(TInstructionSet::Avx2), TInstructionSet::Avx2},
 #endif
-    {"baseline", BlockBaseline, ValuesBaseline, RotatedBaseline, RotatedBlockBaseline,
+    {"baseline", BlockBaseline, ValuesBaseline, RotationVariant(TInstructionSet::Baseline),
      TInstructionSet::Baseline},
 };
 
@@ -337,7 +288,7 @@ const TTrigVariant& PickVariant() {
 
 const TTrigVariant& Fastest = PickVariant();
 const auto FastValues = Fastest.values;
-const auto FastRotatedBlock = Fastest.rotatedBlock;
+const auto FastRotatedBlock = Fastest.rotations.block;
 
 }  // namespace
 

@@ -6,12 +6,15 @@
 //    multiples of π/512, the table rows, the double-double value of one lane, the decision
 //    whether it rounds like the exact value, the origins of large abscissas, and the second,
 //    more precise try for the values the decision leaves open.
-//  - TrigRotations.h: passes whose abscissas keep to their step, each value a rotation of its
-//    block's first one.
+//  - TrigSteps.h: passes whose abscissas keep to their step: the table of rotations, its errors,
+//    and whether a block keeps to it.
+//  - TrigRotations.h: each value of such a block a rotation of its first one, and the sums over
+//    them; TrigRotations.cpp, their per-instruction-set variants.
 //  - FastTrig.cpp: lanes and runs of one table row, blocks split into pieces, the
-//    per-instruction-set variants, the public functions.
-// The headers are inline pieces, in integration::detail, that only FastTrig.cpp includes: its
-// variants must see every function to compile it for their own instruction set.
+//    per-instruction-set variants (TrigVariants.h), the public functions.
+// The headers are inline pieces, in integration::detail, that only FastTrig.cpp and
+// TrigRotations.cpp include: their variants must see every function to compile it for their own
+// instruction set.
 
 #include <bit>
 #include <cmath>

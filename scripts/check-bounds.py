@@ -78,7 +78,8 @@ def factorial(n):
 
 
 c = constants("integration/TrigReduction.h", "integration/FastTrig.cpp",
-              "integration/TrigRotations.h", "integration/BlockSumLanes.h",
+              "integration/TrigSteps.h", "integration/TrigRotations.h",
+              "integration/BlockSumLanes.h",
               "integration/RectanglePass.cpp", "integration/DoubleDouble.h")
 pi = iv.pi
 u53 = two(-53)  # a rounding to double moves a value by at most 2^-53 of it
@@ -177,7 +178,7 @@ accurate_e = c["kAccurateErrorPerBinade"] + two(-64) + u53 * (u53 * 2 + c[
 at_most("kAccurateBoundPerBinade >= the evaluation's + 2^-64 + the rounding of vl ± E",
         accurate_e, c["kAccurateBoundPerBinade"])
 
-print("# The rotations (TrigRotations.h)")
+print("# The rotations (TrigSteps.h, TrigRotations.h)")
 below("a direct z or w within 2^-86: 2^-87 for cos and for sin", two(-87) * iv.sqrt(2),
       c["kDirectError"] * (1 + two(-60)))
 below("w as a product of two within kStepsError", 2 * c["kDirectError"] + two(-99),

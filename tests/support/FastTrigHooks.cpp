@@ -76,7 +76,7 @@ void FastTrigRotatedWith(const std::string& variant, bool sine, double step, dou
   for (int start = 0, n; start < count && StepsExactFrom(*steps, x0); start += n) {
     n = std::min(count - start, kBlockSize);
     RotateBlock<false>(*steps, sine, carry, x0, n, [&](TDoubleDouble a, TDoubleDouble b) {
-      v->rotated(*steps, n, a, b, y + start);
+      v->rotations.values(*steps, n, a, b, y + start);
     });
   }
 }
