@@ -181,9 +181,9 @@ double MapWidth(double lower, int column) {
 // Stops the call once its last mapped pass is done; counts the terms of the passes it ran.
 class MapPasses : public TPassObserver {
  public:
-  void PassDone(int pass, double, std::int64_t count) override {
-    terms += count;
-    done = pass >= kMapPasses;
+  void PassDone(const TPassReport& report) override {
+    terms += report.terms;
+    done = report.pass >= kMapPasses;
   }
   bool StopRequested(int, std::int64_t) override { return done; }
   std::int64_t terms = 0;
