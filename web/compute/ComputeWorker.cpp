@@ -24,9 +24,9 @@ constexpr double kProgressMs = 20;
 
 class TReporter : public TPassObserver {
  public:
-  void PassDone(int pass, double sum, std::int64_t terms) override {
-    compute_post(static_cast<int>(compute::TReport::PassDone), pass, sum,
-                 static_cast<double>(terms));
+  void PassDone(const TPassReport& report) override {
+    compute_post(static_cast<int>(compute::TReport::PassDone), report.pass, report.sum,
+                 static_cast<double>(report.terms));
   }
   bool StopRequested(int pass, std::int64_t termsDone) override {
     const double now = emscripten_get_now();

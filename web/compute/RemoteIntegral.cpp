@@ -3,6 +3,7 @@
 // progress handed to the observer here as they come. The link sends the window's calls here
 // (--wrap, web/CMakeLists.txt), so that the page's program carries no integrator of its own:
 // the window passes only the integrands of its group, which the worker knows by number.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 #include "widgets/web/Dom.h"
 #include "widgets/web/EventLoop.h"
 
-#define WRAPPED _Z17RectangleIntegralPFddEdddP13TPassObserver12TPassThreads
+#define WRAPPED _Z17RectangleIntegral10TIntegranddddP13TPassObserver12TPassThreads
 #define JOIN2(a, b) a##b
 #define JOIN(a, b) JOIN2(a, b)
 
@@ -34,7 +35,9 @@ using compute::TReport;
 class TWorkerRun {
  public:
   TWorkerRun(int integrand, double lower, double upper, double accuracy, TPassObserver* observer)
-      : id_(web_compute_start(integrand, lower, upper, accuracy)), observer_(observer) {}
+      : id_(web_compute_start(integrand, lower, upper, accuracy)),
+        observer_(observer),
+        step_(std::fabs(upper - lower) / 2.0) {}
   ~TWorkerRun() { web_compute_end(id_); }
   TWorkerRun(const TWorkerRun&) = delete;
   TWorkerRun& operator=(const TWorkerRun&) = delete;
@@ -47,8 +50,9 @@ class TWorkerRun {
       switch (static_cast<TReport>(web_compute_next(id_, values, &text))) {
         case TReport::PassDone:
           if (observer_ != nullptr)
-            observer_->PassDone(static_cast<int>(values[0]), values[1],
-                                static_cast<std::int64_t>(values[2]));
+            observer_->PassDone({static_cast<int>(values[0]), step_,
+                                 static_cast<std::int64_t>(values[2]), values[1]});
+          step_ /= 2.0;
           pass_ = static_cast<int>(values[0]) + 1;
           terms_ = 0;
           break;
@@ -79,6 +83,8 @@ class TWorkerRun {
  private:
   int id_;
   TPassObserver* observer_;
+  // The worker's messages carry no step: the integrator's own, halved pass by pass.
+  double step_;
   int pass_ = 1;
   std::int64_t terms_ = 0;
   bool stopped_ = false;
