@@ -79,6 +79,19 @@ class Audits(unittest.TestCase):
             b.run("document.querySelector('dialog[open] .w-buttons button').click()")
             b.run("return new Promise(function(r) { setTimeout(r, 100); })")
 
+    # A result, then the passes window by its shortcut, checked.
+    def open_passes(self, state):
+        b = self.browser
+        self.fill("0", "1", "0.001", 1, 0)
+        b.click("#Button1")
+        browsers.wait(lambda: b.run("return document.getElementById('Edit4').value"), 30,
+                      "the result: " + state)
+        b.run("document.getElementById('Edit4').focus()")
+        b.keys("Ctrl+Shift+H")
+        browsers.wait(lambda: b.run("return document.querySelectorAll("
+                                    "'.w-frame:not([hidden])').length === 2"), 10, state)
+        self.check(state)
+
     def test_axe_finds_nothing_in_any_state(self):
         self.open()
         b = self.browser
@@ -107,31 +120,11 @@ class Audits(unittest.TestCase):
               " d.querySelector('.w-buttons button:last-child').click();")  # Отмена
         browsers.wait(lambda: not b.run("return !!document.querySelector('dialog[open]')"), 10,
                       "the cancel")
-        # The passes window.
-        self.fill("0", "1", "0.001", 1, 0)
-        b.click("#Button1")
-        browsers.wait(lambda: b.run("return document.getElementById('Edit4').value"), 30,
-                      "the result")
-        b.run("document.getElementById('Edit4').focus()")
-        b.keys("Ctrl+Shift+H")
-        browsers.wait(lambda: b.run("return document.querySelectorAll("
-                                    "'.w-frame:not([hidden])').length === 2"), 10,
-                      "the passes window")
-        self.check("the passes window")
+        self.open_passes("the passes window")
         # On a phone: after load, and with the passes window.
         self.open((390, 844, 3))
         self.check("a phone, after load")
-        self.fill("0", "1", "0.001", 1, 0)
-        b = self.browser
-        b.click("#Button1")
-        browsers.wait(lambda: b.run("return document.getElementById('Edit4').value"), 30,
-                      "the result on a phone")
-        b.run("document.getElementById('Edit4').focus()")
-        b.keys("Ctrl+Shift+H")
-        browsers.wait(lambda: b.run("return document.querySelectorAll("
-                                    "'.w-frame:not([hidden])').length === 2"), 10,
-                      "the passes window on a phone")
-        self.check("a phone, the passes window")
+        self.open_passes("a phone, the passes window")
 
     def test_lighthouse_meets_the_goals(self):
         cli = os.path.join(NODE_MODULES, "lighthouse", "cli", "index.js")
