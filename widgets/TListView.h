@@ -27,6 +27,24 @@ inline int AllColumnsDownTo(const std::vector<TListColumn>& columns) {
   return level;
 }
 
+// A cell's or header's text at `level` of detail; one with fewer forms keeps its last.
+inline const std::string& FormAt(const std::vector<std::string>& forms, int level) {
+  static const std::string none;
+  if (forms.empty()) return none;
+  return forms[std::min<std::size_t>(static_cast<std::size_t>(std::max(level, 0)),
+                                     forms.size() - 1)];
+}
+
+// How many levels of detail a table's headers and cells offer: the most forms any one has.
+inline int LevelsOf(const std::vector<TListColumn>& columns,
+                    const std::vector<std::vector<TListCell>>& rows) {
+  std::size_t levels = 1;
+  for (const TListColumn& column : columns) levels = std::max(levels, column.headers.size());
+  for (const auto& cells : rows)
+    for (const TListCell& cell : cells) levels = std::max(levels, cell.size());
+  return static_cast<int>(levels);
+}
+
 // The system's table control in report style: column headers, rows of texts, one row chosen
 // (the user may select more, for copying), read-only. The columns share the table's width (see
 // FitColumnForms): each as wide as its texts at the fullest level of detail at which all fit

@@ -31,25 +31,19 @@ TListData& Data(const TListView& view) {
   return Lists()[&view];
 }
 
-// A form's text at `level`; a list with fewer levels keeps its last.
-std::string AtLevel(const std::vector<std::string>& forms, int level) {
-  if (forms.empty()) return {};
-  return forms[static_cast<std::size_t>(std::min<int>(level, static_cast<int>(forms.size()) - 1))];
-}
-
 // Shows every header and cell at `level`, the fullest text to readers where it is shorter.
 void ShowLevel(const TListView& view, int level) {
   const TListData& data = Data(view);
   std::vector<std::string> headers;
-  for (const TListColumn& column : data.columns) headers.push_back(AtLevel(column.headers, level));
+  for (const TListColumn& column : data.columns) headers.push_back(FormAt(column.headers, level));
   web_list_columns(web::ElementOf(view), web::Joined(headers).c_str());
   web_list_rows(web::ElementOf(view), static_cast<int>(data.rows.size()));
   for (std::size_t row = 0; row < data.rows.size(); ++row) {
     std::vector<std::string> shown, fulls;
     for (std::size_t c = 0; c < data.columns.size(); ++c) {
       const TListCell& cell = c < data.rows[row].size() ? data.rows[row][c] : TListCell{};
-      shown.push_back(AtLevel(cell, level));
-      fulls.push_back(shown.back() != AtLevel(cell, 0) ? AtLevel(cell, 0) : std::string());
+      shown.push_back(FormAt(cell, level));
+      fulls.push_back(shown.back() != FormAt(cell, 0) ? FormAt(cell, 0) : std::string());
     }
     web_list_row(web::ElementOf(view), static_cast<int>(row), web::Joined(shown).c_str(),
                  web::Joined(fulls).c_str(), data.stressed[row] ? 1 : 0);
@@ -62,14 +56,9 @@ void ShowLevel(const TListView& view, int level) {
 void FitColumns(const TListView& view) {
   TListData& data = Data(view);
   if (data.updating || data.columns.empty()) return;
-  int levels = 1;
+  const int levels = LevelsOf(data.columns, data.rows);
   std::vector<bool> optional;
-  for (const TListColumn& column : data.columns) {
-    optional.push_back(column.optional);
-    levels = std::max(levels, static_cast<int>(column.headers.size()));
-  }
-  for (const auto& row : data.rows)
-    for (const TListCell& cell : row) levels = std::max(levels, static_cast<int>(cell.size()));
+  for (const TListColumn& column : data.columns) optional.push_back(column.optional);
   const int count = static_cast<int>(data.columns.size());
   std::vector<std::vector<int>> wanted(data.columns.size());
   std::vector<int> measured(data.columns.size() + 1);
@@ -121,7 +110,7 @@ void TListView::SetColumnForms(const std::vector<TListColumn>& columns) {
 std::vector<std::string> TListView::Columns() const {
   std::vector<std::string> headers;
   for (const TListColumn& column : Data(*this).columns)
-    headers.push_back(AtLevel(column.headers, 0));
+    headers.push_back(FormAt(column.headers, 0));
   return headers;
 }
 
@@ -163,8 +152,8 @@ void TListView::SetRowForms(int row, const std::vector<TListCell>& cells, bool s
   } else {
     std::vector<std::string> shown, fulls;
     for (const TListCell& cell : kept) {
-      shown.push_back(AtLevel(cell, data.level));
-      fulls.push_back(shown.back() != AtLevel(cell, 0) ? AtLevel(cell, 0) : std::string());
+      shown.push_back(FormAt(cell, data.level));
+      fulls.push_back(shown.back() != FormAt(cell, 0) ? FormAt(cell, 0) : std::string());
     }
     web_list_row(web::ElementOf(*this), row, web::Joined(shown).c_str(), web::Joined(fulls).c_str(),
                  stressed ? 1 : 0);
@@ -175,7 +164,7 @@ std::string TListView::Cell(int row, int column) const {
   const TListData& data = Data(*this);
   if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(data.columns.size()))
     return {};
-  return AtLevel(data.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], 0);
+  return FormAt(data.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], 0);
 }
 
 std::string TListView::ShownCell(int row, int column) const {
@@ -183,8 +172,8 @@ std::string TListView::ShownCell(int row, int column) const {
   if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(data.columns.size()))
     return {};
   if (!ColumnShown(column)) return {};
-  return AtLevel(data.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
-                 data.level);
+  return FormAt(data.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
+                data.level);
 }
 
 bool TListView::ColumnShown(int column) const {

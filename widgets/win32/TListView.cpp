@@ -55,26 +55,12 @@ TTableState& State(HWND list) {
   return *static_cast<TTableState*>(GetPropW(list, kTableProperty));
 }
 
-const std::string& FormAt(const std::vector<std::string>& forms, int level) {
-  static const std::string none;
-  if (forms.empty()) return none;
-  return forms[std::min<std::size_t>(static_cast<std::size_t>(level), forms.size() - 1)];
-}
-
 const std::string& CellAt(const TTableState& state, int row, int column, int level) {
   static const std::string none;
   if (row < 0 || static_cast<std::size_t>(row) >= state.rows.size()) return none;
   const auto& cells = state.rows[row];
   if (column < 0 || static_cast<std::size_t>(column) >= cells.size()) return none;
   return FormAt(cells[column], level);
-}
-
-int Levels(const TTableState& state) {
-  std::size_t levels = 1;
-  for (const TListColumn& column : state.columns) levels = std::max(levels, column.headers.size());
-  for (const auto& cells : state.rows)
-    for (const TListCell& cell : cells) levels = std::max(levels, cell.size());
-  return static_cast<int>(levels);
 }
 
 // Every header and cell at `level`.
@@ -111,7 +97,7 @@ void FitColumns(HWND list) {
   };
   const int padding = MulDiv(16, static_cast<int>(DpiOf(list)), 96);
   const int rows = ListView_GetItemCount(list);
-  const int levels = Levels(state);
+  const int levels = LevelsOf(state.columns, state.rows);
   std::vector<std::vector<int>> wanted;
   std::vector<bool> optional;
   for (int column = 0; column < static_cast<int>(state.columns.size()); ++column) {
