@@ -114,13 +114,17 @@ TEST_F(WebWindow, ProgressAndThePassesWindow) {
   EXPECT_GT(rowsLater, rowsSeen) << "the passes window opened during the run did not follow it";
 
   EXPECT_EQ(FillInAndCompute(*form, {"0", "1", "1e-6", 1, 0}, log), "0.841470");
-  gui::Wait(100);
-  // The result said by the page's polite live region, the focus left where it was.
-  const int announced = EM_ASM_INT({
-    var region = document.getElementById('w-announce');
-    var said = 'Интеграл равен 0.841470';
-    return region && region.getAttribute('aria-live') == 'polite' && region.textContent == said;
-  });
+  // The result said by the page's polite live region, the focus left where it was. The region
+  // is filled on a timer, which a loaded engine may run late: waited for up to 3 s.
+  int announced = 0;
+  for (int waited = 0; !announced && waited < 3000; waited += 50) {
+    gui::Wait(50);
+    announced = EM_ASM_INT({
+      var region = document.getElementById('w-announce');
+      var said = 'Интеграл равен 0.841470';
+      return region && region.getAttribute('aria-live') == 'polite' && region.textContent == said;
+    });
+  }
   EXPECT_TRUE(announced);
   gui::PressKeys("Ctrl+Shift+H");
   TForm2* passes = form->PassesForm();
