@@ -106,10 +106,7 @@ int Scaled(int pixels, double scale) {
   return static_cast<int>(std::lround(pixels * scale));
 }
 
-}  // namespace
-
-void TForm::ApplyLayout(std::string_view text, std::string_view source) {
-  TReader reader(source);
+json Parse(const TReader& reader, std::string_view text) {
   json form;
   try {
     form = json::parse(text);
@@ -117,27 +114,95 @@ void TForm::ApplyLayout(std::string_view text, std::string_view source) {
     reader.Fail(std::string("not JSON: ") + e.what() + " at offset " + std::to_string(e.byte));
   }
   if (!form.is_object()) reader.Fail("not a JSON object");
+  return form;
+}
 
+// The form's own properties, read and checked; sizes in the layout's pixels.
+struct TFormLayout {
+  int left, top, designDpi;
+  std::string fontName;
+  int fontHeight;
+  std::string caption;
+  int width, height;
+};
+
+TFormLayout ReadForm(TReader& reader, const json& form) {
   reader.SetContext("form");
   reader.CheckKeys(form, kFormProperties);
-  const int left = reader.Int(form, "Left");
-  const int top = reader.Int(form, "Top");
-  const int designDpi = reader.Int(form, "PixelsPerInch");
-  if (designDpi <= 0) reader.Fail("'PixelsPerInch' must be positive");
-  const double scale = DesignScale(left, top, designDpi);
-  scale_ = scale;
-
+  TFormLayout layout{};
+  layout.left = reader.Int(form, "Left");
+  layout.top = reader.Int(form, "Top");
+  layout.designDpi = reader.Int(form, "PixelsPerInch");
+  if (layout.designDpi <= 0) reader.Fail("'PixelsPerInch' must be positive");
   const json& font = TReader::Value(form, "Font");
   reader.SetContext("form font");
   if (!font.is_object()) reader.Fail("must be an object");
   reader.CheckKeys(font, {"Name", "Height"});
-  SetFont(reader.String(font, "Name"),
-          std::max(1, Scaled(std::abs(reader.Int(font, "Height")), scale)));
+  layout.fontName = reader.String(font, "Name");
+  layout.fontHeight = std::abs(reader.Int(font, "Height"));
   reader.SetContext("form");
-  SetCaption(reader.String(form, "Caption"));
-  outerSize_ = {Scaled(reader.Int(form, "Width"), scale),
-                Scaled(reader.Int(form, "Height"), scale)};
-  Place(left, top, outerSize_);
+  layout.caption = reader.String(form, "Caption");
+  layout.width = reader.Int(form, "Width");
+  layout.height = reader.Int(form, "Height");
+  return layout;
+}
+
+// A control's texts: its caption, text or items, as its class has them.
+void SetTexts(const TReader& reader, const json& object, TControl* control) {
+  if (object.contains("Caption")) {
+    const std::string caption = reader.String(object, "Caption");
+    if (auto* label = dynamic_cast<TLabel*>(control)) label->SetCaption(caption);
+    if (auto* button = dynamic_cast<TButton*>(control)) button->SetCaption(caption);
+    if (auto* group = dynamic_cast<TRadioGroup*>(control)) group->SetCaption(caption);
+  }
+  if (object.contains("Text")) static_cast<TEdit*>(control)->SetText(reader.String(object, "Text"));
+  if (object.contains("Items"))
+    static_cast<TRadioGroup*>(control)->SetItems(reader.Strings(object, "Items"));
+}
+
+// A control's events bound to the form's handlers by name.
+void BindEvents(const TReader& reader, const json& object, TControl* control,
+                const std::map<std::string, TNotifyEvent, std::less<>>& handlers) {
+  for (const char* event : {"OnClick", "OnSelectItem", "OnPaint"}) {
+    if (!object.contains(event)) continue;
+    const std::string handler = reader.String(object, event);
+    const auto bound = handlers.find(handler);
+    if (bound == handlers.end()) reader.Fail("unknown handler '" + handler + "' for " + event);
+    if (auto* button = dynamic_cast<TButton*>(control)) button->OnClick = bound->second;
+    if (auto* list = dynamic_cast<TListView*>(control)) list->OnSelectItem = bound->second;
+    if (auto* box = dynamic_cast<TPaintBox*>(control)) box->OnPaint = bound->second;
+  }
+}
+
+TAnchors ReadAnchors(const TReader& reader, const json& object) {
+  TAnchors anchors{false, false, false, false};
+  for (const std::string& edge : reader.Strings(object, "Anchors")) {
+    if (edge == "akLeft")
+      anchors.left = true;
+    else if (edge == "akTop")
+      anchors.top = true;
+    else if (edge == "akRight")
+      anchors.right = true;
+    else if (edge == "akBottom")
+      anchors.bottom = true;
+    else
+      reader.Fail("unknown anchor '" + edge + "'");
+  }
+  return anchors;
+}
+
+}  // namespace
+
+void TForm::ApplyLayout(std::string_view text, std::string_view source) {
+  TReader reader(source);
+  const json form = Parse(reader, text);
+  const TFormLayout layout = ReadForm(reader, form);
+  const double scale = DesignScale(layout.left, layout.top, layout.designDpi);
+  scale_ = scale;
+  SetFont(layout.fontName, std::max(1, Scaled(layout.fontHeight, scale)));
+  SetCaption(layout.caption);
+  outerSize_ = {Scaled(layout.width, scale), Scaled(layout.height, scale)};
+  Place(layout.left, layout.top, outerSize_);
 
   const json& controls = TReader::Value(form, "Controls");
   if (!controls.is_array()) reader.Fail("'Controls' must be a list");
@@ -172,44 +237,13 @@ void TForm::ApplyLayout(std::string_view text, std::string_view source) {
       if (order < 0 || !tabOrder.emplace(order, control).second)
         reader.Fail("tab order " + std::to_string(order) + " is negative or taken");
     }
-    if (object.contains("Caption")) {
-      const std::string caption = reader.String(object, "Caption");
-      if (auto* label = dynamic_cast<TLabel*>(control)) label->SetCaption(caption);
-      if (auto* button = dynamic_cast<TButton*>(control)) button->SetCaption(caption);
-      if (auto* group = dynamic_cast<TRadioGroup*>(control)) group->SetCaption(caption);
-    }
-    if (object.contains("Text"))
-      static_cast<TEdit*>(control)->SetText(reader.String(object, "Text"));
-    if (object.contains("Items"))
-      static_cast<TRadioGroup*>(control)->SetItems(reader.Strings(object, "Items"));
+    SetTexts(reader, object, control);
     if (object.contains("FocusControl"))
       focusControls.emplace_back(static_cast<TLabel*>(control),
                                  reader.String(object, "FocusControl"));
-    for (const char* event : {"OnClick", "OnSelectItem", "OnPaint"}) {
-      if (!object.contains(event)) continue;
-      const std::string handler = reader.String(object, event);
-      const auto bound = handlers_.find(handler);
-      if (bound == handlers_.end()) reader.Fail("unknown handler '" + handler + "' for " + event);
-      if (auto* button = dynamic_cast<TButton*>(control)) button->OnClick = bound->second;
-      if (auto* list = dynamic_cast<TListView*>(control)) list->OnSelectItem = bound->second;
-      if (auto* box = dynamic_cast<TPaintBox*>(control)) box->OnPaint = bound->second;
-    }
-    if (object.contains("Anchors")) {
-      TAnchors anchors{false, false, false, false};
-      for (const std::string& edge : reader.Strings(object, "Anchors")) {
-        if (edge == "akLeft")
-          anchors.left = true;
-        else if (edge == "akTop")
-          anchors.top = true;
-        else if (edge == "akRight")
-          anchors.right = true;
-        else if (edge == "akBottom")
-          anchors.bottom = true;
-        else
-          reader.Fail("unknown anchor '" + edge + "'");
-      }
-      anchored_.push_back({control, bounds, anchors});
-    }
+    BindEvents(reader, object, control, handlers_);
+    if (object.contains("Anchors"))
+      anchored_.push_back({control, bounds, ReadAnchors(reader, object)});
   }
 
   for (const auto& [label, target] : focusControls) {

@@ -104,20 +104,7 @@ class TForm::TNativeForm {
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
       case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-          auto* control = reinterpret_cast<TControl*>(
-              GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_USERDATA));
-          // A screen reader's press can reach a button while its window takes no input.
-          if (auto* button = dynamic_cast<TButton*>(control); button && !BackgroundWorkRunning())
-            CallEvent(button->OnClick, button);
-          return true;
-        }
-        // Esc, as the dialog manager reports it.
-        if (LOWORD(wParam) == IDCANCEL && lParam == 0 && form_.closesOnEscape_) {
-          SendMessageW(window, WM_CLOSE, 0, 0);
-          return true;
-        }
-        return false;
+        return Command(wParam, lParam);
       case WM_CLOSE:
         ShowWindow(window, SW_HIDE);
         EnumThreadWindows(GetCurrentThreadId(), CloseBelonging, reinterpret_cast<LPARAM>(window));
@@ -130,16 +117,7 @@ class TForm::TNativeForm {
             &form_);
         return true;
       case WM_ACTIVATE:
-        // As a dialog does: the focus leaves with the window and comes back to where it was.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-          HWND focus = GetFocus();
-          if (focus != nullptr && IsChild(window, focus)) lastFocus_ = focus;
-        } else if (!HIWORD(wParam)) {
-          HWND focus = lastFocus_ != nullptr && IsWindow(lastFocus_)
-                           ? lastFocus_
-                           : GetNextDlgTabItem(window, nullptr, FALSE);
-          if (focus != nullptr) SetFocus(focus);
-        }
+        Activate(wParam);
         return true;
       case WM_GETMINMAXINFO: {
         if (form_.minimumClient_ == TSize{}) return false;
@@ -180,6 +158,36 @@ class TForm::TNativeForm {
         return true;
       default:
         return false;
+    }
+  }
+
+  bool Command(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+      auto* control = reinterpret_cast<TControl*>(
+          GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_USERDATA));
+      // A screen reader's press can reach a button while its window takes no input.
+      if (auto* button = dynamic_cast<TButton*>(control); button && !BackgroundWorkRunning())
+        CallEvent(button->OnClick, button);
+      return true;
+    }
+    // Esc, as the dialog manager reports it.
+    if (LOWORD(wParam) == IDCANCEL && lParam == 0 && form_.closesOnEscape_) {
+      SendMessageW(window, WM_CLOSE, 0, 0);
+      return true;
+    }
+    return false;
+  }
+
+  // As a dialog does: the focus leaves with the window and comes back to where it was.
+  void Activate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      HWND focus = GetFocus();
+      if (focus != nullptr && IsChild(window, focus)) lastFocus_ = focus;
+    } else if (!HIWORD(wParam)) {
+      HWND focus = lastFocus_ != nullptr && IsWindow(lastFocus_)
+                       ? lastFocus_
+                       : GetNextDlgTabItem(window, nullptr, FALSE);
+      if (focus != nullptr) SetFocus(focus);
     }
   }
 
