@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "integration/BlockSumAsMade.h"
 #include "integration/BlockSumLanes.h"
 #include "integration/TrigReduction.h"
 
@@ -37,10 +38,9 @@ namespace integration::detail {
 //    the value by at most 2^-64 of it, and |rl| <= 2^-49 keeps the roundings of rl ± E and of E
 //    itself far inside the room left. A value below about 2^-16 (next to a zero of the
 //    result, or sin x for a tiny x) is left to the second try and the exact path.
-// A pass sums its values this many at a time as they are made (below): each group pays for its
-// binade and bounds once, and a group in doubt goes another way whole. The table holds a group
-// past a block's end, where the last group reads.
-constexpr int kSumGroup = 64;
+// A pass sums its values kSumGroup at a time as they are made (BlockSumAsMade.h): each group pays
+// for its binade and bounds once, and a group in doubt goes another way whole. The table holds a
+// group past a block's end, where the last group reads.
 constexpr int kTable = kBlockSize + kSumGroup;
 // The errors as the list above states them: w direct, w a product, the anchor's limit; E per
 // value and absolute.

@@ -79,7 +79,7 @@ def factorial(n):
 
 c = constants("integration/TrigReduction.h", "integration/FastTrig.cpp",
               "integration/TrigSteps.h", "integration/TrigRotations.h",
-              "integration/BlockSumLanes.h",
+              "integration/BlockSumLanes.h", "integration/BlockSumAsMade.h",
               "integration/RectanglePass.cpp", "integration/DoubleDouble.h")
 pi = iv.pi
 u53 = two(-53)  # a rounding to double moves a value by at most 2^-53 of it
@@ -193,8 +193,8 @@ at_most("kRotatedPerValue >= 2^-64 (1 + 2^-20): the rounding to 64 bits, E's own
         two(-64) * (1 + two(-20)), c["kRotatedPerValue"])
 made = 4 * u53 + 3 * u53 + two(-80.8)
 below("a value made in double within 7.01·2^-53 of cos x", made, iv.mpf("7.01") * u53)
-below("the loop's products and the lanes' within 10.01·2^-53·|h| < kRotatedSlack·|h|",
-      made + u53 + 2 * u53, c["kRotatedSlack"])
+below("the loop's products and the lanes' within 10.01·2^-53·|h| < kCheapSlack·|h|",
+      made + u53 + 2 * u53, c["kCheapSlack"])
 # A refined value, in units of 2^-53: the rotation's 2^-80.8, a.l·cl + b.l·sl left out (2^-105),
 # the low sum's four roundings (2^-102), the two outer roundings of values below 2.
 refined = (two(-80.8) + two(-105) + two(-102)) / u53 + 2
