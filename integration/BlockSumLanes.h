@@ -30,6 +30,13 @@ inline std::int64_t Nearest(double v) {
   return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v + kShifter) - kShifterBits);
 }
 
+// Whether v = t/u is an integer and a half within range: a tie, which rounds to the even
+// neighbour, Nearest(v).
+inline bool Tie(double v) {
+  const double k = (v + kShifter) - kShifter;
+  return (std::fabs(v) < kLargestTerm) & (std::fabs(k - v) == 0.5);
+}
+
 // Whether v = t/u is a tie, out of range or NaN: the loop's way.
 inline bool TieOrOutOfRange(double v) {
   const double k = (v + kShifter) - kShifter;

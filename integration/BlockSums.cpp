@@ -337,7 +337,9 @@ double BinadeStep(double x, double h, int count) {
   TSumBinade binade;
   if (!SumBinade(x, binade)) return kNone;
   const double v = h * binade.inverse;
-  if (TieOrOutOfRange(v)) return kNone;
+  // A tie rounds x + h to the even significand: from an even one, always to m + k, k the even
+  // neighbour of v, which is what Nearest gives a tie.
+  if (TieOrOutOfRange(v) && !(Tie(v) && binade.m % 2 == 0)) return kNone;
   const std::int64_t k = Nearest(v);
   // Steps that together pass the binade's width leave it; tested before k·count can overflow.
   if (count > 0 && (k < 0 ? -k : k) > kBinadeHigh / count) return kNone;

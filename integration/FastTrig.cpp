@@ -332,10 +332,10 @@ bool TTrigBlocks::KeepsToAStep(double x, int count) {
   if (step_ == 0.0) return false;
   // The pass's own step, exact for every abscissa of the block.
   if (steps_ && steps_->step == step_ && StepsExactFrom(*steps_, x)) return true;
-  // Else the binade's step, while the block stays in x's binade (and below 2^62, as
-  // StepsExactFrom).
+  // Else the binade's step, while the block stays in x's binade (and below kUnreduced, as
+  // StepsExactFrom: the binade of 2^62 ends there).
   const double d = BinadeStep(x, step_, count);
-  if (!(std::fabs(d) > 0.0) || !(std::fabs(x) < 0x1p62)) return false;
+  if (!(std::fabs(d) > 0.0) || !(std::fabs(x) < kUnreduced)) return false;
   if (steps_ && steps_->step == d) return true;
   if (std::isnan(BinadeStep(x, step_, kTermsForATable))) return false;
   steps_ = StepsOf(d, step_);  // the anchor, cos and sin of x, carries over

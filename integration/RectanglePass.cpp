@@ -12,8 +12,14 @@ namespace {
 static_assert(kTermsPerPoll % kBlockSize == 0);
 
 // From this many terms on, a pass whose abscissas keep to their step builds its table of
-// rotations (FastTrig.h), a few hundredths of such a pass's time (docs/benchmark-history.md).
-constexpr std::int64_t kRotatedTerms = std::int64_t{1} << 16;
+// rotations (FastTrig.h): the table costs what a few thousand values cost the usual way
+// (docs/benchmark-history.md). Where the abscissas lie a quarter of the origins' reach apart or
+// more (TrigReduction.h), the usual way pays a reduction every few values, and the table pays
+// from a few hundred.
+constexpr std::int64_t kRotatedTerms = std::int64_t{1} << 12;
+constexpr std::int64_t kRotatedFarTerms = std::int64_t{1} << 9;
+constexpr double kFarStep = 0x1p14;
+constexpr double kFarAbscissa = 0x1p14;  // kLarge: from there on the values' rows need origins
 
 // Between two polls: the caller stops when another pass has made this one useless, then asks
 // the observer.
@@ -110,6 +116,19 @@ TPassSum Linear(const TPassTask& task) {
   return {s, x};
 }
 
+// From here on IntegrandCos and IntegrandSin are 0 (ExactTrig.h).
+constexpr double kTrigIsZero = 0x1p63;
+
+// The rest of a pass from term `done` on, where the abscissa has passed kTrigIsZero and moves
+// away from 0: every term is 0·h, which changes s once at most (a zero's sign), and x is h
+// added again and again (BlockSums.h).
+TPassSum RestBeyondTheIntegrands(double s, double x, std::int64_t done, const TPassTask& task) {
+  s = s + 0.0 * task.h;
+  x = RepeatedSum(x, task.h, task.terms - done);
+  Poll(task, task.terms);
+  return {s, x};
+}
+
 // Cosine or sine, a block at a time: the abscissas, then their values all at once
 // (vectorized), then the products and their sum, each step in parallel and bit for bit the
 // loop's (BlockSums.h). A pass whose abscissas keep to their step sums its cosines or sines
@@ -127,6 +146,8 @@ TPassSum Blocks(Values values, TTrigBlocks* rotations, const TPassTask& task) {
       values(&x, ys, 1);
       return RestAtStandingAbscissa(s, x, ys[0] * h, done, task);
     }
+    if (std::fabs(x) >= kTrigIsZero && (x > 0) == (h > 0))
+      return RestBeyondTheIntegrands(s, x, done, task);
     const int count = static_cast<int>(std::min<std::int64_t>(terms - done, kBlockSize));
     if (rotations == nullptr || !rotations->Sum(x, count, s)) {
       BlockAbscissas(x, h, xs, count);
@@ -156,9 +177,14 @@ TPassSum CosineOfOne(const TPassTask& task) {
   return sum;
 }
 
-// The fast cosine or sine, rotated from passes of kRotatedTerms on.
-TPassSum Trigonometric(bool sine, const TPassTask& task) {
-  TTrigBlocks block(sine, task.terms >= kRotatedTerms ? task.h : 0.0);
+bool WorthRotating(const TPassTask& task, double reach) {
+  const bool far = std::fabs(task.h) >= kFarStep && reach >= kFarAbscissa;
+  return task.terms >= (far ? kRotatedFarTerms : kRotatedTerms);
+}
+
+// The fast cosine or sine, rotated where the table pays.
+TPassSum Trigonometric(bool sine, const TPassTask& task, double reach) {
+  TTrigBlocks block(sine, WorthRotating(task, reach) ? task.h : 0.0);
   return Blocks([&](const double* x, double* y, int count) { block(x, y, count); },
                 block.Rotates() ? &block : nullptr, task);
 }
@@ -171,9 +197,9 @@ TPassSum RectanglePass(TIntegrand f, const TPassTask& task) {
     case TIntegrandForm::X:
       return Linear(task);
     case TIntegrandForm::Cosine:
-      return reach <= kCosineIsOne ? CosineOfOne(task) : Trigonometric(false, task);
+      return reach <= kCosineIsOne ? CosineOfOne(task) : Trigonometric(false, task, reach);
     case TIntegrandForm::Sine:  // sin x = x near 0: the x pass
-      return reach <= kSineIsX ? Linear(task) : Trigonometric(true, task);
+      return reach <= kSineIsX ? Linear(task) : Trigonometric(true, task, reach);
     case TIntegrandForm::Function:
       break;
   }

@@ -123,13 +123,14 @@ inline std::shared_ptr<const TTrigSteps> StepsOf(double step, double weight) {
   return steps;
 }
 
-// Whether x0, x0 + step, ..., x0 + kBlockSize·step are exact and below 2^62: multiples of the
-// step's lowest bit u below 2^53·u (every such multiple a double); below 2^62, within the
-// origins' range (kUnreduced) with room.
+// Whether x0, x0 + step, ..., x0 + kBlockSize·step are exact and below kUnreduced: multiples of
+// the step's lowest bit u below 2^53·u (every such multiple a double); below kUnreduced, within
+// the origins' range, where the integrands are not yet 0 and the anchor of the block after is
+// reduced as the values are.
 inline bool StepsExactFrom(const TTrigSteps& steps, double x0) {
   const double reach = std::fabs(x0) + kBlockSize * std::fabs(steps.step);  // exact, or too large
   return std::isfinite(x0) && (x0 == 0.0 || LowestBit(x0) >= steps.unit) &&
-         reach < 0x1p53 * steps.unit && reach < 0x1p62;
+         reach < 0x1p53 * steps.unit && reach < kUnreduced;
 }
 
 }  // namespace integration::detail

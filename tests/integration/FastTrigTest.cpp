@@ -205,11 +205,15 @@ TEST(FastTrig, PassesThatKeepToTheirStep) {
       {1e12, 0x1p-10, 0.99},
       {1e18, 1024.0, 0.99},  // each abscissa in a row of its own
       {-1e18, 1024.0, 0.99},
-      {0x1p61, 0x1p12, 0.99},            // close to where the blocks leave 2^62
-      {0x1.ffffffffffp61, 0x1p20, 0.0},  // across it: the blocks' usual path
-      {0.1, 0x1p-20, 0.0},               // 0.1 no multiple of the step: the usual path
-      {1.0, 0.1 * 0x1p-20, 0.0},         // a step of 53 significant bits: the usual path
-      {3.0 * 0x1p-30, 0x1p-30, 0.9},     // sin of tiny abscissas: left to the second try
+      {0x1p61, 0x1p12, 0.99},
+      {0x1.ffffffffffp61, 0x1p20, 0.99},  // across 2^62
+      {0x1.8p62, 0x1.8p21, 0.99},         // the last binade before the integrands are 0
+      {-0x1.8p62, 0x1p40, 0.99},
+      {0x1.8p62, 0x1.8p35 * 3, 0.99},  // steps of many turns
+      {0x1p63 - 0x1p40, 0x1p30, 0.0},  // across 2^63, where they are 0: the usual path
+      {0.1, 0x1p-20, 0.0},             // 0.1 no multiple of the step: the usual path
+      {1.0, 0.1 * 0x1p-20, 0.0},       // a step of 53 significant bits: the usual path
+      {3.0 * 0x1p-30, 0x1p-30, 0.9},   // sin of tiny abscissas: left to the second try
       {1.5707963267948966 - 64 * 0x1p-52, 0x1p-52, 0.0},  // cos right at its zero
   };
 #ifdef INTEGRAL_EMULATED
@@ -241,11 +245,18 @@ TEST(FastTrig, PassesWhoseStepRounds) {
       {-1e18, -1e18 * 0x1p-48 / 3},             // downwards, away from 0
       {0x1p62 - 0x1p20, 0x1p62 * 0x1p-49 / 3},  // up to 2^62 and across it
       {0x1p61 * 1.5, -0x1p61 * 0x1p-45 / 3},
-      {2.0 - 0x1p-10, 0x1p-27 / 3},          // across a binade: a new table in the next
-      {quarterTurn - 0x1p-12, 0x1p-30 / 3},  // through cos's zero
-      {quarterTurn * 0x1p40, 0x1p-4 / 3},    // next to a quarter turn far out
-      {1.0, 0x1p-53 * 3},                    // h/u an integer and a half: ties, the usual path
-      {1.0, 0x1p-20 * (1 + 0x1p-52)},        // a step with every bit set to the last
+      {0x1.8p62, 0x1.8p62 * 0x1p-41 / 3},         // the last binade before 2^63
+      {0x1p63 - 0x1p32, 0x1p63 * 0x1p-44 / 3},    // up to 2^63 and across it
+      {-0x1.8p62, 0x1p30 / 3},                    // steps of many turns that round
+      {-0x1p63 + 0x1p20, -0x1p63 * 0x1p-50 / 3},  // down across -2^63, where they are 0
+      {0x1p63, -0x1p20},                          // from 2^63 back toward 0
+      {0x1p63, 0x1p20 / 3},                       // beyond it all along
+      {1e12 + 0x1p-13, 0x1p-14 * 3},              // ties, from an odd significand
+      {2.0 - 0x1p-10, 0x1p-27 / 3},               // across a binade: a new table in the next
+      {quarterTurn - 0x1p-12, 0x1p-30 / 3},       // through cos's zero
+      {quarterTurn * 0x1p40, 0x1p-4 / 3},         // next to a quarter turn far out
+      {1.0, 0x1p-53 * 3},                         // h/u an integer and a half: ties, the usual path
+      {1.0, 0x1p-20 * (1 + 0x1p-52)},             // a step with every bit set to the last
       {1e12, 0x1p-20},  // below half a unit: x stays, and the same term is added ever after
       {1e12, 0x1p-14},  // half a unit, a tie: x stays as well
       {-1e12 + 0x1p-13, 0x1p-15},
