@@ -56,10 +56,10 @@ TPassSum RestAtStandingAbscissa(double s, double x, double term, std::int64_t do
   return {s, x};
 }
 
-// A bound on every abscissa's size: each addition advances x by at most 2h (h rounded up to a
-// unit of x), and x starts at `lower`.
+// A bound on every abscissa's size: each addition moves x by at most 2|h| (h rounded up to a
+// unit of x), and x starts at `lower`; a step down as well as up.
 double AbscissaBound(double lower, double h, std::int64_t terms) {
-  return std::fabs(lower) + 2.0 * static_cast<double>(terms) * h * (1.0 + 0x1p-40);
+  return std::fabs(lower) + 2.0 * static_cast<double>(terms) * std::fabs(h) * (1.0 + 0x1p-40);
 }
 
 // A block of x whose products lie below the normal range: in integers of their unit

@@ -201,6 +201,7 @@ TEST(FastTrig, PassesThatKeepToTheirStep) {
       {0.0, 1e6 * 0x1p-28, 0.99},  // from 0: sin 0 exactly 0, its neighbours tiny
       {-3.0, 3 * 0x1p-12, 0.99},   // through 0
       {1.5, -0x1p-20, 0.99},       // downwards
+      {1.0, -0x1p-10, 0.99},       // downwards through 0 and far past it
       {1e6, 0x1p-29 * 1e6, 0.99},
       {1e12, 0x1p-10, 0.99},
       {1e18, 1024.0, 0.99},  // each abscissa in a row of its own

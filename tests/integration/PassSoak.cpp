@@ -2,9 +2,10 @@
 // (default 10^5) of x, cos and sin through RectanglePass and through the plain loop, and
 // compares their sums and last abscissas bit for bit. x's limits and steps lie on dyadic grids
 // of every coarseness (the closed form and its ties), or just off them; cos and sin start at
-// every magnitude up to 2^62 with steps from one unit of the abscissa to 2^11 of them, or of
+// every magnitude up to 2^63 with steps from one unit of the abscissa to 2^11 of them, or of
 // 2^0 to 2^-15, so that the sum's last place is small or large against the terms (the cheap,
-// refined and decided sums). Prints the counts and exits 1 on any mismatch.
+// refined and decided sums), or an integer and a half of units (ties), or far apart (2^14 to
+// 2^43), in passes long and short. Prints the counts and exits 1 on any mismatch.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -46,13 +47,18 @@ TPass LinearPass(std::mt19937_64& random) {
 TPass TrigPass(std::mt19937_64& random) {
   const TIntegrand f = random() % 2 ? IntegrandCos : IntegrandSin;
   const double lower =
-      std::ldexp(1.0 + Unit(random), static_cast<int>(random() % 62)) * Sign(random, 2);
+      std::ldexp(1.0 + Unit(random), static_cast<int>(random() % 63)) * Sign(random, 2);
   const double unit = std::nextafter(std::fabs(lower), INFINITY) - std::fabs(lower);
   double h = unit * std::ldexp(1.0, static_cast<int>(random() % 12));
   if (random() % 3 == 0) h *= 1.0 + std::ldexp(static_cast<double>(random() % 1000 + 1), -40);
   if (random() % 2) h = std::fmax(h, std::ldexp(1.0, -static_cast<int>(random() % 16)));
-  // From 2^16 terms on a pass rotates.
-  return {f, lower, h, (std::int64_t{1} << 16) + static_cast<std::int64_t>(random() % 5000)};
+  if (random() % 8 == 0) h = unit * (static_cast<double>(random() % 64) + 0.5);  // ties
+  if (random() % 8 == 0)
+    h = std::ldexp(1.0 + std::floor(Unit(random) * 64) / 64, 14 + random() % 30);
+  h *= Sign(random, 4);
+  // Passes rotate from 2^9 or 2^12 terms on; the longer ones carry anchors from block to block.
+  const int length = 9 + static_cast<int>(random() % 9);
+  return {f, lower, h, (std::int64_t{1} << length) + static_cast<std::int64_t>(random() % 5000)};
 }
 
 }  // namespace
