@@ -308,8 +308,8 @@ void SineBlock(const double* x, double* y, int count) {
   TTrigBlocks(true)(x, y, count);
 }
 
-TTrigBlocks::TTrigBlocks(bool sine, double step)
-    : sine_(sine), step_(std::isfinite(step) ? step : 0.0), steps_(StepsOf(step_, step_)) {}
+TTrigBlocks::TTrigBlocks(bool sine, double step, int termsForATable)
+    : sine_(sine), step_(std::isfinite(step) ? step : 0.0), termsForATable_(termsForATable) {}
 
 void TTrigBlocks::operator()(const double* x, double* y, int count) {
   FastValues(x, y, count, sine_ ? kSineRowShift : kCosineRowShift, carry_.origin,
@@ -325,19 +325,19 @@ bool TTrigBlocks::Sum(double& x, int count, double& s) {
   return true;
 }
 
-// A binade must hold this many more terms for a table of its own.
-constexpr int kTermsForATable = 1 << 13;
-
 bool TTrigBlocks::KeepsToAStep(double x, int count) {
   if (step_ == 0.0) return false;
-  // The pass's own step, exact for every abscissa of the block.
+  // The pass's own step, exact for every abscissa of the block: its table built once the pass
+  // is seen to keep to it, not for a pass whose x + h rounds.
+  const bool ownTable = steps_ && steps_->step == step_;
+  if (!ownTable && StepsExactFrom(step_, LowestBit(step_), x)) steps_ = StepsOf(step_, step_);
   if (steps_ && steps_->step == step_ && StepsExactFrom(*steps_, x)) return true;
   // Else the binade's step, while the block stays in x's binade (and below kUnreduced, as
   // StepsExactFrom: the binade of 2^62 ends there).
   const double d = BinadeStep(x, step_, count);
   if (!(std::fabs(d) > 0.0) || !(std::fabs(x) < kUnreduced)) return false;
   if (steps_ && steps_->step == d) return true;
-  if (std::isnan(BinadeStep(x, step_, kTermsForATable))) return false;
+  if (std::isnan(BinadeStep(x, step_, termsForATable_))) return false;
   steps_ = StepsOf(d, step_);  // the anchor, cos and sin of x, carries over
   return steps_ != nullptr;
 }

@@ -43,13 +43,13 @@ struct TTrigSteps;
 // Given the pass's step h (0: none), Sum adds up blocks whose abscissas are x0, x0 + h, ...
 // exactly, as a pass whose limits and step have few significant bits makes them, at the same
 // cost at every magnitude: each value is its block's first one rotated by a multiple of the
-// step, from a table built once (worth it for passes of many thousand terms).
+// step, from a table built once the pass keeps to it (worth it for passes of termsForATable).
 // Where x + h rounds, the abscissas keep to another step within each binade of x (h rounded to
 // the binade's unit, BlockSums.h): the table is built for that step, anew in each binade
-// that holds enough of the pass's terms to pay for it.
+// that holds termsForATable more of the pass's terms.
 class TTrigBlocks {
  public:
-  explicit TTrigBlocks(bool sine, double step = 0.0);
+  explicit TTrigBlocks(bool sine, double step = 0.0, int termsForATable = 1 << 13);
   void operator()(const double* x, double* y, int count);
 
   // Whether a step was given: Sum may then answer.
@@ -66,6 +66,7 @@ class TTrigBlocks {
 
   bool sine_;
   double step_;
+  int termsForATable_;
   std::shared_ptr<const TTrigSteps> steps_;
   TTrigCarry carry_;
 };

@@ -177,14 +177,16 @@ TPassSum CosineOfOne(const TPassTask& task) {
   return sum;
 }
 
-bool WorthRotating(const TPassTask& task, double reach) {
+// How many terms pay for a table: a pass's, or those a binade of x holds where its step rounds.
+std::int64_t TermsForATable(const TPassTask& task, double reach) {
   const bool far = std::fabs(task.h) >= kFarStep && reach >= kFarAbscissa;
-  return task.terms >= (far ? kRotatedFarTerms : kRotatedTerms);
+  return far ? kRotatedFarTerms : kRotatedTerms;
 }
 
 // The fast cosine or sine, rotated where the table pays.
 TPassSum Trigonometric(bool sine, const TPassTask& task, double reach) {
-  TTrigBlocks block(sine, WorthRotating(task, reach) ? task.h : 0.0);
+  const std::int64_t least = TermsForATable(task, reach);
+  TTrigBlocks block(sine, task.terms >= least ? task.h : 0.0, static_cast<int>(least));
   return Blocks([&](const double* x, double* y, int count) { block(x, y, count); },
                 block.Rotates() ? &block : nullptr, task);
 }

@@ -127,10 +127,14 @@ inline std::shared_ptr<const TTrigSteps> StepsOf(double step, double weight) {
 // the step's lowest bit u below 2^53·u (every such multiple a double); below kUnreduced, within
 // the origins' range, where the integrands are not yet 0 and the anchor of the block after is
 // reduced as the values are.
+inline bool StepsExactFrom(double step, double unit, double x0) {
+  const double reach = std::fabs(x0) + kBlockSize * std::fabs(step);  // exact, or too large
+  return std::isfinite(x0) && (x0 == 0.0 || LowestBit(x0) >= unit) && reach < 0x1p53 * unit &&
+         reach < kUnreduced;
+}
+
 inline bool StepsExactFrom(const TTrigSteps& steps, double x0) {
-  const double reach = std::fabs(x0) + kBlockSize * std::fabs(steps.step);  // exact, or too large
-  return std::isfinite(x0) && (x0 == 0.0 || LowestBit(x0) >= steps.unit) &&
-         reach < 0x1p53 * steps.unit && reach < kUnreduced;
+  return StepsExactFrom(steps.step, steps.unit, x0);
 }
 
 }  // namespace integration::detail
