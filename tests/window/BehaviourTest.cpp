@@ -292,8 +292,8 @@ TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
   EXPECT_TRUE(log.dialogs.empty());
 }
 
-// A pass on the slow exact path (near 1.5·2^62, a tenth of a microsecond a term) stops at once
-// when cancelled, and the window computes the next input straight away.
+// A pass far out (near 1.5·2^62, where every value once took the exact path) stops at once when
+// cancelled in its middle, and the window computes the next input straight away.
 TEST_F(Behaviour, ACancelInASlowPassLeavesTheWindowReady) {
   SetDecimalSeparator(".");
   std::optional<Clock::time_point> shown, cancelled;
