@@ -1,14 +1,28 @@
-// The desktop window tests' computations, slowed down: the integrator runs a whole computation
-// of cos on [0, 1000000] in about a second, sooner than a test (or a person) can see its
+// The desktop window tests' computations, slowed down where a test asks: the integrator runs a
+// whole computation of cos on [0, 1000000] in about a second, sooner than a test can see its
 // progress dialog, open the passes window from it or press "Отмена" in the middle of a pass.
-// The link sends the window's calls of RectangleIntegral here (--wrap, tests/CMakeLists.txt),
-// which pause a millisecond at each of the integrator's polls, every few thousand terms: the
-// longest computations then take a minute or more, the short ones a few milliseconds more.
-// The results, passes and errors are the integrator's own.
+// The link sends the window's calls of RectangleIntegral here (--wrap, tests/CMakeLists.txt);
+// the results, passes and errors stay the integrator's own.
+#include "support/SlowComputations.h"
+
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <thread>
 
+namespace {
+std::atomic<int> slowed{0};
+}  // namespace
+
+TSlowComputations::TSlowComputations() {
+  ++slowed;
+}
+
+TSlowComputations::~TSlowComputations() {
+  --slowed;
+}
+
+#ifndef __EMSCRIPTEN__
 #include "integration/RectangleIntegral.h"
 
 // The mangled name the page's link wraps too (web/CMakeLists.txt).
@@ -25,6 +39,7 @@ double JOIN(__wrap_, WRAPPED)(TIntegrand f, double lower, double upper, double a
 
 namespace {
 
+// Pauses at each poll, then asks the window's own observer.
 class TSlowObserver : public TPassObserver {
  public:
   explicit TSlowObserver(TPassObserver* inner) : inner_(inner) {}
@@ -45,6 +60,9 @@ class TSlowObserver : public TPassObserver {
 
 double JOIN(__wrap_, WRAPPED)(TIntegrand f, double lower, double upper, double accuracy,
                               TPassObserver* observer, TPassThreads threads) {
+  if (slowed.load() == 0)
+    return JOIN(__real_, WRAPPED)(f, lower, upper, accuracy, observer, threads);
   TSlowObserver slow(observer);
   return JOIN(__real_, WRAPPED)(f, lower, upper, accuracy, &slow, threads);
 }
+#endif

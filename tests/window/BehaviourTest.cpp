@@ -14,6 +14,7 @@
 #include "support/DialogLog.h"
 #include "support/FillIn.h"
 #include "support/GuiDriver.h"
+#include "support/SlowComputations.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
@@ -234,6 +235,7 @@ struct CancelRow {
 // A computation that would take minutes keeps the window painted but deaf to input, shows its
 // progress after a moment, and stops at once when cancelled, leaving the window as it was.
 TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
+  const TSlowComputations slow;
   SetDecimalSeparator(".");
   const CancelRow rows[] = {{"button", "1000000", "1e-12", true, gui::TCancel::Button},
                             {"Esc", "1000000", "1e-3", false, gui::TCancel::Escape},
@@ -295,6 +297,7 @@ TEST_F(Behaviour, ALongComputationShowsProgressAndCanBeCancelled) {
 // A pass far out (near 1.5·2^62, where every value once took the exact path) stops at once when
 // cancelled in its middle, and the window computes the next input straight away.
 TEST_F(Behaviour, ACancelInASlowPassLeavesTheWindowReady) {
+  const TSlowComputations slow;
   SetDecimalSeparator(".");
   std::optional<Clock::time_point> shown, cancelled;
   gui::TTicker watch(20, [&] {
@@ -403,6 +406,7 @@ TEST(BehaviourLoop, ExitAndTheTitleBarEndTheProgram) {
 
 // Closing the window mid-computation stops the sums and ends the program at once.
 TEST(BehaviourLoop, ClosingTheWindowDuringAComputationEndsTheProgram) {
+  const TSlowComputations slow;
   for (const int afterMs : {150, 900}) {
     SCOPED_TRACE(afterMs);
     DialogLog log;

@@ -22,6 +22,7 @@
 
 #include "support/GuiTest.h"
 #include "support/RecordingCanvas.h"
+#include "support/SlowComputations.h"
 #include "widgets/Clipboard.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
@@ -244,6 +245,7 @@ TEST_F(PassesWindow, FollowsLaterComputations) {
 // A long run fills the table pass by pass while it goes on, also with the window closed
 // meanwhile, which does not stop the run; cancelled, it keeps its rows.
 TEST_F(PassesWindow, RowsArriveDuringALongRunAndStayWhenCancelled) {
+  const TSlowComputations slow;
   TForm2* passes = OpenFromTheResultField();
   ASSERT_NE(passes, nullptr);
   int rowsDuringRun = 0;
@@ -292,6 +294,7 @@ QPalette PlotPalette() {
 // Ctrl+Shift+H; the window shows the run going on, can be read meanwhile, and shows how it
 // ended.
 TEST_F(PassesWindow, OpensFromTheProgressDialogAndFollowsTheRun) {
+  const TSlowComputations slow;
   ASSERT_EQ(form->PassesForm(), nullptr);
   bool buttonBesideCancel = false, opened = false;
   std::string statusWhenOpened;
@@ -485,6 +488,7 @@ void ExpectNoCellCut(TForm2& passes) {
 // At any scale, every part of it lies on the screen's available area, and the whole screen is
 // saved for people to look at (run at double scale too).
 TEST_F(PassesWindow, WhollyOnTheScreenAtAnyScale) {
+  const TSlowComputations slow;
   Compute("0", "1", "0.001", 1);
   TForm2* passes = OpenFromTheResultField();
   ASSERT_NE(passes, nullptr);

@@ -23,6 +23,7 @@
 #include "runtime/FormatFixed.h"
 #include "support/FillIn.h"
 #include "support/GuiTest.h"
+#include "support/SlowComputations.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
@@ -255,6 +256,7 @@ const QRegularExpression kProgressText(
 // What the shared behaviour test cannot see on Qt: while the sums run, the window keeps
 // repainting, and with the dialog up the pointer is an ordinary one again.
 TEST_F(Compute, ALongComputationRepaintsWithAnOrdinaryPointer) {
+  const TSlowComputations slow;
   SetDecimalSeparator(".");
   EventCounter paints(QtWidget(*form), QEvent::Paint);
   int polls = 0;

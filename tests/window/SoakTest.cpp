@@ -17,6 +17,7 @@
 #include "runtime/StrToFloat.h"
 #include "support/DialogLog.h"
 #include "support/GuiDriver.h"
+#include "support/SlowComputations.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
 #include "window/PassTable.h"
@@ -118,6 +119,7 @@ void ExpectPassesFollow(TForm1& form) {
 }  // namespace
 
 TEST(Soak, ARandomUserCannotBreakTheWindow) {
+  const TSlowComputations slow;
   SetDecimalSeparator(".");
   const unsigned seed = static_cast<unsigned>(EnvironmentNumber("SOAK_SEED", 20261215));
   const int actions = EnvironmentNumber("SOAK_ACTIONS", 2000);

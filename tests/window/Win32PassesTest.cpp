@@ -10,6 +10,7 @@
 #include "support/DialogLog.h"
 #include "support/GuiDriver.h"
 #include "support/RecordingCanvas.h"
+#include "support/SlowComputations.h"
 #include "widgets/Clipboard.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/win32/GdiCanvas.h"
@@ -179,6 +180,7 @@ TEST_F(Win32Passes, TheTablesMenuAndCtrlCCopyTheSelectedRows) {
 // During a long run the progress dialog's second button opens the window of the passes,
 // which shows the run going on; Ctrl+Shift+H in the dialog brings it back once closed.
 TEST_F(Win32Passes, OpensFromTheProgressDialogDuringARun) {
+  const TSlowComputations slow;
   static TForm1* calculator;
   static std::string statusWhenOpened, commandCaption, barName;
   static bool back;
