@@ -135,6 +135,9 @@ class Site(unittest.TestCase):
             self.browser.run("window.reloading = true; location.reload()")
             browsers.wait(lambda: self.browser.run("return !window.reloading && " + IS_SHOWN),
                           60, "the window after reload %d" % (reload + 1))
+            if reload:  # the address holds the computation before, which opens again
+                window = ["1", "2", "0.01", "1.490250", 0, 0]
+                self.assertEqual(self.linked(window, "the computation reloaded"), window)
             self.assertEqual(self.compute("1", "2", "0.01", 0, 0), "1.490250")
         if not has_worker:
             return
