@@ -1038,6 +1038,9 @@ var LibraryWebDom = {
              event.altKey === keys.indexOf('Alt') >= 0;
     };
     box.keys = function(event) {
+      // A window that takes input meanwhile keeps its own keys (Esc closes it).
+      var frame = event.target.closest && event.target.closest('.w-frame');
+      if (frame && !frame.client.inert) return;
       if (event.key === 'Escape') stop(event);
       else if (pressed(event)) run(event);
     };
