@@ -17,6 +17,14 @@ self.addEventListener('activate', (event) => {
                       .then(() => self.clients.claim()));
 });
 
+// A query is the program's (a link's values), never the host's: each file is kept once, under
+// its address without one, and found there whatever query asks for it.
+const kept = (request) => {
+  const url = new URL(request.url);
+  url.search = '';
+  return url.href;
+};
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
@@ -24,10 +32,10 @@ self.addEventListener('fetch', (event) => {
                         .then((response) => {
                           if (response.ok) {
                             const copy = response.clone();
-                            caches.open(CACHE).then((cache) => cache.put(request, copy));
+                            caches.open(CACHE).then((cache) => cache.put(kept(request), copy));
                           }
                           return response;
                         })
-                        .catch(() => caches.match(request, {ignoreSearch: true}))
+                        .catch(() => caches.match(kept(request)))
                         .then((response) => response || Response.error()));
 });

@@ -1,7 +1,9 @@
 #include "window/Unit1.h"
 
+#include <array>
 #include <atomic>
 #include <string>
+#include <string_view>
 
 #include "integration/PassLog.h"
 #include "runtime/FormatFixed.h"
@@ -10,6 +12,7 @@
 #include "widgets/BackgroundWork.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/StartValues.h"
 #include "window/ComputeProgress.h"
 #include "window/Unit1Layout.h"
 #include "window/Unit2.h"
@@ -21,6 +24,29 @@ namespace {
 // The entry that opens the window of the passes, in the menus and in the progress dialog.
 constexpr const char* kPassesCaption = "Ход вычисления…";
 constexpr const char* kPassesShortCut = "Ctrl+Shift+H";
+
+// A computation's link names Edit1, Edit2 and Edit3's texts as typed, then the indices of the
+// integrand and the method chosen: ?a=0&b=1&eps=1e-6&f=1&m=0.
+enum TLinkPart { kLower, kUpper, kAccuracy, kFunction, kMethod, kLinkParts };
+constexpr std::array<const char*, kLinkParts> kLinkNames = {"a", "b", "eps", "f", "m"};
+
+// The first text named `name`, or nullptr.
+const std::string* Find(const TStartValues& values, std::string_view name) {
+  for (const auto& [given, text] : values)
+    if (given == name) return &text;
+  return nullptr;
+}
+
+// A link's choice: an item's index in decimal digits; anything else chooses none.
+int ChoiceIndex(const std::string* text, int items) {
+  if (text == nullptr || text->empty() || text->size() > 2) return -1;
+  int index = 0;
+  for (const char digit : *text) {
+    if (digit < '0' || digit > '9') return -1;
+    index = index * 10 + (digit - '0');
+  }
+  return index < items ? index : -1;
+}
 
 }  // namespace
 
@@ -57,6 +83,22 @@ void TForm1::MenuItem1Click(TObject* /*Sender*/) {
   form2_->ShowBeside(*this);
 }
 
+void TForm1::OpenComputation(const TStartValues& values) {
+  std::array<const std::string*, kLinkParts> parts{};
+  bool any = false;
+  for (int part = 0; part < kLinkParts; ++part) {
+    parts[part] = Find(values, kLinkNames[part]);
+    any = any || parts[part] != nullptr;
+  }
+  if (!any) return;
+  TEdit* const fields[] = {Edit1, Edit2, Edit3};
+  for (int part = kLower; part <= kAccuracy; ++part)
+    fields[part]->SetText(parts[part] != nullptr ? *parts[part] : std::string());
+  RadioGroup1->SetItemIndex(ChoiceIndex(parts[kFunction], RadioGroup1->ItemCount()));
+  RadioGroup2->SetItemIndex(ChoiceIndex(parts[kMethod], RadioGroup2->ItemCount()));
+  CallEvent(Button1->OnClick, Button1);
+}
+
 void TForm1::ShowPasses() {
   if (form2_ != nullptr) form2_->Refresh();
 }
@@ -64,9 +106,12 @@ void TForm1::ShowPasses() {
 void TForm1::Button1Click(TObject* /*Sender*/) {
   const std::string separator = DecimalSeparator();
   // The first field that is not a number ends the command; the later ones are not read.
-  const double lower = StrToFloat(Edit1->Text(), separator);
-  const double upper = StrToFloat(Edit2->Text(), separator);
-  const double accuracy = StrToFloat(Edit3->Text(), separator);
+  const std::string lowerText = Edit1->Text();
+  const double lower = StrToFloat(lowerText, separator);
+  const std::string upperText = Edit2->Text();
+  const double upper = StrToFloat(upperText, separator);
+  const std::string accuracyText = Edit3->Text();
+  const double accuracy = StrToFloat(accuracyText, separator);
 
   TIntegrand integrand = nullptr;
   const int function = RadioGroup1->ItemIndex();
@@ -113,6 +158,12 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
   Edit4->SetText(shown);
   // The focus stays on the button: screen readers are told the result.
   Announce(*Edit4, Label4->Caption() + " " + shown);
+  // A link to this computation, where the system keeps one (the page's address).
+  KeepStartValues({{kLinkNames[kLower], lowerText},
+                   {kLinkNames[kUpper], upperText},
+                   {kLinkNames[kAccuracy], accuracyText},
+                   {kLinkNames[kFunction], std::to_string(function)},
+                   {kLinkNames[kMethod], std::to_string(method)}});
 }
 
 void TForm1::Button2Click(TObject* /*Sender*/) {

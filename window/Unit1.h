@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "integration/PassLog.h"
+#include "widgets/StartValues.h"
 #include "widgets/TButton.h"
 #include "widgets/TEdit.h"
 #include "widgets/TForm.h"
@@ -38,6 +39,10 @@ class TForm1 : public TForm {
   // "Ход вычисления…" in the context menus of Edit4 and of the background: opens the window
   // of the passes, or brings it to the front.
   void MenuItem1Click(TObject* Sender);
+  // Opens the computation a link holds, as a person would: its three texts typed into the
+  // fields, its choices made (none where one is missing or names no item), then "Вычислить"
+  // pressed. Values that name none of the link's parts are no computation: nothing happens.
+  void OpenComputation(const TStartValues& values);
 
   // The passes of the last computation, as the window of the passes shows them.
   TPassLog Passes;

@@ -3,13 +3,15 @@
 files (no headers of its own): it computes in a full-stop and in a comma language with the
 same result texts; it loads again on a reload and offline after one visit; it works inside a
 course page's cross-origin iframe and on a non-secure origin; Exit leaves the icon and
-caption that start it again.
+caption that start it again; the address after a computation is a link that opens it again,
+there as well.
 
     site_test.py SITE_FOLDER [--engine chromium|firefox|webkit]
 """
 import os
 import sys
 import unittest
+import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support", "web"))
@@ -30,6 +32,17 @@ IS_SHOWN = ("(function() { var e = document.getElementById('Edit1');"
 SHOWN = "return " + IS_SHOWN
 ROWS = [(("1", "2", "0{}01", 0, 0), "1{}490250"), (("0", "1", "0{}001", 1, 1), "0{}840861"),
         (("1", "2", "0{}01", 2, 0), "0{}949050")]
+# A computation's link, as a course page would hold one, and what the window then shows.
+LINK = "?a=1&b=2&eps=0.01&f=2&m=1"
+LINKED = ["1", "2", "0.01", "0.949050", 2, 1]
+# The window's four fields and the chosen items of its two groups.
+WINDOW = ("var v = function(id) { return document.getElementById(id).value; };"
+          " var chosen = function(group) { var c = document.querySelector("
+          "  '#' + group + ' input:checked'); return c ? +c.id.split('-').pop() : -1; };"
+          " return [v('Edit1'), v('Edit2'), v('Edit3'), v('Edit4'), chosen('RadioGroup1'),"
+          "         chosen('RadioGroup2')];")
+BOX = ("var t = document.querySelector('dialog[open] .w-text');"
+       " return t && t.textContent;")
 
 
 class Site(unittest.TestCase):
@@ -58,7 +71,7 @@ class Site(unittest.TestCase):
     def wait_shown(self, what="the window"):
         browsers.wait(lambda: self.browser.run(SHOWN), 60, what)
 
-    def compute(self, lower, upper, accuracy, integrand, method):
+    def fill_in_and_press(self, lower, upper, accuracy, integrand, method):
         b = self.browser
         b.click("#Button2")
         for field, text in (("#Edit1", lower), ("#Edit2", upper), ("#Edit3", accuracy)):
@@ -66,8 +79,17 @@ class Site(unittest.TestCase):
         b.click("#RadioGroup1-%d" % integrand)
         b.click("#RadioGroup2-%d" % method)
         b.click("#Button1")
+
+    def compute(self, lower, upper, accuracy, integrand, method):
+        b = self.browser
+        self.fill_in_and_press(lower, upper, accuracy, integrand, method)
         return browsers.wait(lambda: b.run("return document.getElementById('Edit4').value"),
                              30, "the result")
+
+    def linked(self, shown=LINKED, what="the computation of the link"):
+        """Waits for the window to show what the link opened; returns it."""
+        return browsers.wait(lambda: self.browser.run(WINDOW)[3] == shown[3] and
+                             self.browser.run(WINDOW), 60, what)
 
     def computes(self, sep):
         for given, shown in ROWS:
@@ -113,6 +135,9 @@ class Site(unittest.TestCase):
             self.browser.run("window.reloading = true; location.reload()")
             browsers.wait(lambda: self.browser.run("return !window.reloading && " + IS_SHOWN),
                           60, "the window after reload %d" % (reload + 1))
+            if reload:  # the address holds the computation before, which opens again
+                window = ["1", "2", "0.01", "1.490250", 0, 0]
+                self.assertEqual(self.linked(window, "the computation reloaded"), window)
             self.assertEqual(self.compute("1", "2", "0.01", 0, 0), "1.490250")
         if not has_worker:
             return
@@ -127,6 +152,10 @@ class Site(unittest.TestCase):
         self.browser.get(address)
         self.wait_shown("the window offline")
         self.assertEqual(self.compute("0", "1", "0.001", 1, 1), "0.840861")
+        # A link is the same page to the cache, whatever its query.
+        self.browser.get("about:blank")
+        self.open(address + LINK)
+        self.assertEqual(self.linked(what="the link offline"), LINKED)
 
     def test_works_in_a_course_pages_cross_origin_iframe(self):
         _, address = self.serve()
@@ -147,6 +176,22 @@ class Site(unittest.TestCase):
         self.computes(".")
         self.browser.frame(None)
         self.browser.shot(os.path.abspath("site-in-iframe-%s.png" % ENGINE))
+        # A link in a course page's frame opens its computation there; the frame's address then
+        # names the frame's own computations.
+        with open(os.path.join(parent, "linked.html"), "w", encoding="utf-8") as f:
+            f.write('<!doctype html><html lang="ru"><title>Курс</title><h1>Курс</h1>'
+                    '<iframe id="tool" src="%s" title="Калькулятор" width="1000" height="760">'
+                    '</iframe>' % (address + LINK).replace("&", "&amp;"))
+        self.browser.get(course + "linked.html")
+        browsers.wait(lambda: self.browser.run(
+            "return !!document.getElementById('tool')"), 30, "the course page with a link")
+        self.browser.frame("#tool")
+        self.wait_shown("the window of the link in the iframe")
+        self.assertEqual(self.linked(what="the link in the iframe"), LINKED)
+        self.compute("0", "1", "0.001", 1, 0)
+        query = urllib.parse.parse_qs(self.browser.run("return location.search")[1:])
+        self.assertEqual(query, {"a": ["0"], "b": ["1"], "eps": ["0.001"], "f": ["1"], "m": ["0"]})
+        self.browser.frame(None)
 
     def test_the_passes_window_closes_from_the_keyboard_and_menus_stay_in_front(self):
         _, address = self.serve()
@@ -216,6 +261,55 @@ class Site(unittest.TestCase):
         self.open(insecure)
         self.assertFalse(self.browser.run("return window.isSecureContext"))
         self.computes(".")
+        self.browser.get("about:blank")
+        self.open(insecure + LINK)
+        self.assertEqual(self.linked(what="the link on a non-secure origin"), LINKED)
+
+    def test_the_address_after_a_computation_is_a_link_that_opens_it_again(self):
+        _, address = self.serve()
+        self.open(address)
+        b = self.browser
+        entries = b.run("return history.length")
+        typed = ["-1,5", " 2", "1e-3", 1, 1]
+        self.fill_in_and_press(*typed)  # no number under a full stop: no link
+        self.assertEqual(browsers.wait(lambda: b.run(BOX), 30, "the error box"),
+                         "'-1,5' is not a valid floating point value.")
+        self.assertEqual(b.run("return location.search"), "")
+        b.keys("Escape")
+        browsers.wait(lambda: not b.run(BOX), 30, "the error box answered")
+        typed[0] = "-1.5"
+        shown = self.compute(*typed)
+        self.assertRegex(shown, r"^1\.9\d{5}$")
+        link = b.run("return location.href")
+        self.assertEqual(b.run("return history.length"), entries)
+        self.assertEqual(urllib.parse.parse_qs(urllib.parse.urlsplit(link).query,
+                                               keep_blank_values=True),
+                         {"a": ["-1.5"], "b": [" 2"], "eps": ["1e-3"], "f": ["1"], "m": ["1"]})
+        # A fresh browser opened at the link: the same texts, choices and result.
+        b.quit()
+        self.browser = None
+        self.open(link)
+        window = typed[:3] + [shown] + typed[3:]
+        self.assertEqual(self.linked(window), window)
+        self.browser.shot(os.path.abspath("site-opened-by-a-link-%s.png" % ENGINE))
+        # Outside input is only ever a field's text: a value that is no number gets the typed
+        # input's message, and markup is shown, never made part of the page.
+        markup = "<img src=x onerror=\"window.ran=1\">"
+        for given, error in ((("abc", "1"), "'abc' is not a valid floating point value."),
+                             ((markup, "1"), "'%s' is not a valid floating point value." % markup)):
+            with self.subTest(value=given[0]):
+                self.browser.get("about:blank")
+                self.open(address + "?" + urllib.parse.urlencode(
+                    {"a": given[0], "b": given[1], "eps": "0.001", "f": "1", "m": "0"}))
+                self.assertEqual(browsers.wait(lambda: self.browser.run(BOX), 30, "the error box"),
+                                 error)
+                self.assertEqual(self.browser.run(WINDOW), [given[0], "1", "0.001", "", 1, 0])
+                self.assertFalse(self.browser.run("return !!window.ran ||"
+                                                  " !!document.querySelector('img[src=x]')"))
+        # In the fragment as in the query.
+        self.browser.get("about:blank")
+        self.open(address + "#" + LINK[1:])
+        self.assertEqual(self.linked(what="the link in the fragment"), LINKED)
 
 
 if __name__ == "__main__":

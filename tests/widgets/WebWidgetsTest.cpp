@@ -2,14 +2,19 @@
 // language, and the boxes as the page shows them.
 #include <gtest/gtest.h>
 
+#include <emscripten/emscripten.h>
+
 #include <cstdlib>
+#include <optional>
 
 #include "TestForm.h"
 #include "support/GuiDriver.h"
 #include "support/web/WebDriver.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/StartValues.h"
 #include "widgets/TApplication.h"
+#include "widgets/web/Dom.h"
 
 // The boxes' caption is the program's name, from its script's file name as on a desktop.
 TEST(ApplicationTitle, FromTheProgramsScript) {
@@ -77,4 +82,55 @@ TEST(Dialogs, RealBoxesCarryTitleTextIconAndOneOkButton) {
   }
   gui::WatchForStrayDialogs(true);
   EXPECT_TRUE(gui::TakesInput(form));
+}
+
+namespace {
+
+EM_JS(char*, test_address, (), { return allocateUTF8(location.href); });
+EM_JS(void, test_go_to, (const char* address),
+      { history.replaceState(null, '', UTF8ToString(address)); });
+EM_JS(int, test_history_length, (), { return history.length; });
+
+std::string Address() {
+  return web::Take(test_address());
+}
+
+// What OpenStartValues hands over at the loop's next turn, or nullopt for nothing.
+std::optional<TStartValues> Opened() {
+  std::optional<TStartValues> opened;
+  OpenStartValues([&](const TStartValues& values) { opened = values; });
+  EXPECT_FALSE(opened) << "before the loop turned";
+  gui::Wait(0);
+  return opened;
+}
+
+}  // namespace
+
+// Kept values go into the query, encoded, in place of the same names in the query and the
+// fragment, the rest of the address as it was and no entry added to the history; opened there,
+// the program reads every value back as given, the query's before the fragment's.
+TEST(StartValues, KeptInTheAddressAndReadBackAsGiven) {
+  const std::string page = Address();
+  const std::string base = page.substr(0, page.find_first_of("?#"));
+  test_go_to((base + "?arg=kept&b=old#b=older&top").c_str());
+  const int entries = test_history_length();
+  const std::string awkward = "&b=#?%25+ <script>alert(1)</script>\t\"";
+  KeepStartValues({{"a", " 1,5e+2 "}, {"b", awkward}, {"eps", "Точность"}, {"f", ""}});
+  EXPECT_EQ(test_history_length(), entries);
+  const std::string kept = Address();
+  EXPECT_EQ(kept.substr(0, base.size() + 9), base + "?arg=kept");
+  EXPECT_EQ(kept.substr(kept.find('#')), "#top=");
+  const std::optional<TStartValues> opened = Opened();
+  ASSERT_TRUE(opened);
+  const TStartValues expected = {
+      {"arg", "kept"}, {"b", awkward}, {"a", " 1,5e+2 "}, {"eps", "Точность"}, {"f", ""},
+      {"top", ""}};
+  EXPECT_EQ(*opened, expected);
+
+  // A fragment's values are read as the query's; an address of none opens nothing.
+  test_go_to((base + "#a=1%202&f=%D0%B0").c_str());
+  EXPECT_EQ(Opened(), TStartValues({{"a", "1 2"}, {"f", "а"}}));
+  test_go_to(base.c_str());
+  EXPECT_FALSE(Opened());
+  test_go_to(page.c_str());
 }

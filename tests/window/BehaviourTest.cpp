@@ -17,6 +17,7 @@
 #include "support/SlowComputations.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FormatSettings.h"
+#include "widgets/StartValues.h"
 #include "widgets/TApplication.h"
 #include "window/Unit1.h"
 
@@ -179,6 +180,86 @@ TEST_F(Behaviour, ComputeReportsBadInputAndMissingChoices) {
   EXPECT_EQ(Run({"1", "2", "0.01", 2, 1}), "0.949050");
   EXPECT_TRUE(gui::Visible(*form));
   gui::SaveScreenshot(*form, "window-result");
+}
+
+// What the window shows after a command: the four fields, the two choices, the dialogs.
+struct Seen {
+  std::vector<std::string> texts;
+  std::vector<int> choices;
+  std::vector<std::pair<TDialogIcon, std::string>> dialogs;
+};
+
+struct LinkRow {
+  const char* what;
+  TStartValues link;
+  Input typed;  // the same, typed and chosen by a person
+  const char* shown;
+};
+
+// A link's computation is the one a person gets by typing its texts and making its choices: the
+// same fields, choices, messages and result; a choice it lacks or that names no item is none.
+TEST_F(Behaviour, ALinkComputesAsTheSameInputTyped) {
+  SetDecimalSeparator(".");
+  const LinkRow rows[] = {
+      {"everything", {{"a", "1"}, {"b", "2"}, {"eps", "0.01"}, {"f", "0"}, {"m", "1"}},
+       {"1", "2", "0.01", 0, 1}, "1.490250"},
+      {"texts as typed, other names beside",
+       {{"utm_source", "course"}, {"a", " 2 "}, {"b", "+1"}, {"eps", "1E-2"}, {"f", "2"},
+        {"m", "0"}},
+       {" 2 ", "+1", "1E-2", 2, 0}, "-0.949050"},
+      {"the first of a repeated name",
+       {{"a", "0"}, {"a", "x"}, {"b", "1"}, {"eps", "0.001"}, {"f", "1"}, {"m", "0"}},
+       {"0", "1", "0.001", 1, 0}, "0.840861"},
+      {"not a number", {{"a", "abc"}, {"b", "2"}, {"eps", "0.01"}, {"f", "1"}, {"m", "0"}},
+       {"abc", "2", "0.01", 1, 0}, "kept"},
+      {"markup is a text", {{"a", "<b>1</b>"}, {"b", "2"}, {"eps", "0.01"}, {"f", "1"}, {"m", "0"}},
+       {"<b>1</b>", "2", "0.01", 1, 0}, "kept"},
+      {"a field missing", {{"b", "1"}, {"eps", "0.01"}, {"f", "0"}, {"m", "0"}},
+       {"", "1", "0.01", 0, 0}, "kept"},
+      {"no integrand", {{"a", "1"}, {"b", "2"}, {"eps", "0.01"}, {"m", "0"}},
+       {"1", "2", "0.01", -1, 0}, "kept"},
+      {"an integrand past the items", {{"a", "1"}, {"b", "2"}, {"eps", "0.01"}, {"f", "3"}, {"m", "0"}},
+       {"1", "2", "0.01", -1, 0}, "kept"},
+      {"a method past the items", {{"a", "1"}, {"b", "2"}, {"eps", "0.01"}, {"f", "0"}, {"m", "2"}},
+       {"1", "2", "0.01", 0, -1}, "kept"},
+      {"choices that are no index",
+       {{"a", "1"}, {"b", "2"}, {"eps", "0.01"}, {"f", "-1"}, {"m", "1.0"}},
+       {"1", "2", "0.01", -1, -1}, "kept"},
+      {"only a choice", {{"f", "1"}}, {"", "", "", 1, -1}, "kept"},
+  };
+  const auto look = [&] {
+    Seen seen;
+    for (const TEdit* edit : {form->Edit1, form->Edit2, form->Edit3, form->Edit4})
+      seen.texts.push_back(edit->Text());
+    for (const TRadioGroup* group : {form->RadioGroup1, form->RadioGroup2})
+      seen.choices.push_back(group->ItemIndex());
+    for (const TDialog& dialog : log.dialogs) seen.dialogs.emplace_back(dialog.icon, dialog.text);
+    return seen;
+  };
+  for (const LinkRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    gui::Click(*form->Button2);
+    form->Edit4->SetText("kept");
+    log.dialogs.clear();
+    form->OpenComputation(row.link);
+    const Seen linked = look();
+    EXPECT_EQ(Run(row.typed), row.shown);
+    const Seen typed = look();
+    EXPECT_EQ(linked.texts, typed.texts);
+    EXPECT_EQ(linked.choices, typed.choices);
+    EXPECT_EQ(linked.dialogs, typed.dialogs);
+    EXPECT_EQ(linked.dialogs.empty(), std::string(row.shown) != "kept");
+  }
+}
+
+// Values that name nothing of a link's leave the window as it was.
+TEST_F(Behaviour, ValuesOfOtherNamesAreNoComputation) {
+  gui::Type(*form->Edit1, "1");
+  form->OpenComputation({{"utm_source", "course"}, {"A", "1"}, {"eps ", "1"}});
+  EXPECT_EQ(form->Edit1->Text(), "1");
+  EXPECT_EQ(form->Edit2->Text(), "");
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), -1);
+  EXPECT_TRUE(log.dialogs.empty());
 }
 
 // A field holds a pasted text of any length, and the command reads all of it: the

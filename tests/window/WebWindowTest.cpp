@@ -13,10 +13,26 @@
 #include "support/web/WebDriver.h"
 #include "widgets/FormatSettings.h"
 #include "widgets/TApplication.h"
+#include "widgets/web/Dom.h"
 #include "window/Unit1.h"
 #include "window/Unit2.h"
 
+extern "C" int web_test_reachable(int id);
+
 namespace {
+
+// A person's click on a row of the list: only where the list can be reached.
+bool ClickRow(const TListView& list, int row) {
+  if (web_test_reachable(web::ElementOf(list)) == 0) return false;
+  return EM_ASM_INT(
+             {
+               var rows = document.getElementById(UTF8ToString($0)).querySelectorAll('tbody tr');
+               if ($1 >= rows.length) return 0;
+               rows[$1].click();
+               return 1;
+             },
+             list.Name().c_str(), row) != 0;
+}
 
 // Screenshots of a run at another scale get a suffix of their own ("-2x").
 std::string Shot(const std::string& name) {
@@ -149,6 +165,48 @@ TEST_F(WebWindow, ProgressAndThePassesWindow) {
     if (!passes->ListView1->ColumnShown(column)) continue;
     const std::string shown = passes->ListView1->ShownCell(last, column);
     EXPECT_FALSE(shown.empty() && !passes->ListView1->Cell(last, column).empty()) << column;
+  }
+  EXPECT_TRUE(log.dialogs.empty());
+}
+
+// During a run the window of the passes takes clicks and choices, as on the desktop, whether
+// it was open before or opened from the progress dialog; the calculator takes none.
+TEST_F(WebWindow, ThePassesWindowTakesInputDuringARun) {
+  DialogLog log;
+  for (const bool openBefore : {true, false}) {
+    SCOPED_TRACE(openBefore ? "open before the run" : "opened from the progress dialog");
+    if (openBefore) form->MenuItem1Click(nullptr);
+    bool asked = false, clicked = false, reached = false, calculatorTookInput = true;
+    int rowsThen = 0, chosenLater = -1, lastLater = -1;
+    const gui::TTicker watch(50, [&] {
+      if (!gui::VisibleProgress()) return false;
+      if (!openBefore && !asked) {
+        asked = true;
+        gui::PressKeys("Ctrl+Shift+H");
+        return false;
+      }
+      TForm2* passes = form->PassesForm();
+      if (passes == nullptr || !gui::Visible(*passes) || passes->ListView1->RowCount() < 2)
+        return false;
+      if (!clicked) {
+        clicked = true;
+        calculatorTookInput = gui::TakesInput(*form);
+        reached = ClickRow(*passes->ListView1, 0);
+        rowsThen = passes->ListView1->RowCount();
+        return false;
+      }
+      if (passes->ListView1->RowCount() == rowsThen) return false;  // a pass later, the pick kept
+      chosenLater = passes->ChosenRow();
+      lastLater = passes->ListView1->RowCount() - 1;
+      gui::CancelProgress(gui::TCancel::Button);
+      return true;
+    });
+    EXPECT_EQ(FillInAndCompute(*form, {"0", "1000000", "1e-12", 1, 0}, log), "kept");
+    EXPECT_FALSE(calculatorTookInput);
+    EXPECT_TRUE(reached) << "the passes window was deaf during the run";
+    EXPECT_EQ(chosenLater, 0) << "the pass picked during the run was lost; the last is "
+                              << lastLater;
+    gui::CloseFromTitleBar(*form->PassesForm());
   }
   EXPECT_TRUE(log.dialogs.empty());
 }

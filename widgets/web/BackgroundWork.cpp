@@ -1,6 +1,5 @@
 #include "widgets/BackgroundWork.h"
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,16 +21,21 @@ namespace {
 using namespace background;
 using Clock = std::chrono::steady_clock;
 
-// Every frame's client area deaf while the work runs; the frames' close boxes still answer.
+// The client areas of the windows that belong to no other deaf while the work runs; their
+// close boxes still answer, and the windows that belong to one take input as before.
 class TBlockedFrames {
  public:
-  TBlockedFrames() : frames_(web::Frames()) {
-    web::BlockInput(true);
-    for (const int frame : frames_) web_form_block(frame, 1, 1);
+  TBlockedFrames() : frames_(web::UnownedFrames()) {
+    for (const int frame : frames_) {
+      web::BlockInput(frame, true);
+      web_form_block(frame, 1, 1);
+    }
   }
   ~TBlockedFrames() {
-    for (const int frame : frames_) web_form_block(frame, 0, 0);
-    web::BlockInput(false);
+    for (const int frame : frames_) {
+      web_form_block(frame, 0, 0);
+      web::BlockInput(frame, false);
+    }
   }
   TBlockedFrames(const TBlockedFrames&) = delete;
   TBlockedFrames& operator=(const TBlockedFrames&) = delete;
@@ -84,19 +88,8 @@ struct TRunningWork {
     });
   }
 
-  // The dialog's second command, beside the work; a window it shows takes input meanwhile.
-  void RunCommand() {
-    const std::vector<int> frames = web::Frames();
-    std::vector<bool> shown;
-    for (const int frame : frames) shown.push_back(web_form_visible(frame) != 0);
-    CallUpdate(command);
-    for (const int frame : web::Frames()) {
-      const auto before = std::find(frames.begin(), frames.end(), frame);
-      const bool wasShown =
-          before != frames.end() && shown[static_cast<std::size_t>(before - frames.begin())];
-      if (!wasShown && web_form_visible(frame) != 0) web_form_block(frame, 0, 0);
-    }
-  }
+  // The dialog's second command, beside the work.
+  void RunCommand() { CallUpdate(command); }
 
   // A tick of the wait: the windows that follow the work, then the progress dialog.
   void Tick() {

@@ -57,6 +57,9 @@ void web_clipboard_picture_size(int* size);
 void web_clipboard_read(char** slot, int* done);
 void web_show_ended(const char* caption);
 char* web_program_path();
+int web_start_values();
+char* web_start_value(int index, int part);
+void web_keep_values(const char* const* names, const char* const* texts, int count);
 }
 
 namespace web {

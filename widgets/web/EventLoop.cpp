@@ -26,7 +26,11 @@ struct TEvent {
 
 // Filled by web_post, which the page calls between the loop's waits.
 std::deque<TEvent> queue;
-std::map<int, THandler> handlers;
+struct TListener {
+  THandler handler;
+  int frame;
+};
+std::map<int, TListener> handlers;
 int nextHandler = 1;
 struct TTimer {
   int ms;
@@ -36,16 +40,16 @@ struct TTimer {
 };
 std::map<int, TTimer> timers;
 int nextTimer = 1;
-int inputBlocks = 0;
+std::map<int, int> inputBlocks;  // by frame
 int closeBlocks = 0;
 bool quit = false;
 
-bool Dropped(TEventKind kind) {
+bool Dropped(TEventKind kind, int frame) {
   switch (kind) {
     case TEventKind::Click:
     case TEventKind::Select:
     case TEventKind::Menu:
-      return inputBlocks > 0 || closeBlocks > 0;
+      return closeBlocks > 0 || inputBlocks.count(frame) != 0;
     case TEventKind::Close:
       return closeBlocks > 0;
     default:
@@ -58,10 +62,9 @@ void Dispatch(const TEvent& event) {
     event.task();
     return;
   }
-  if (Dropped(event.kind)) return;
   const auto found = handlers.find(event.handler);
-  if (found == handlers.end()) return;
-  const THandler handler = found->second;  // it may forget itself
+  if (found == handlers.end() || Dropped(event.kind, found->second.frame)) return;
+  const THandler handler = found->second.handler;  // it may forget itself
   handler(event.kind, event.value);
 }
 
@@ -105,8 +108,8 @@ void Turn(Clock::duration limit) {
 
 }  // namespace
 
-int Listen(THandler handler) {
-  handlers[nextHandler] = std::move(handler);
+int Listen(THandler handler, int frame) {
+  handlers[nextHandler] = {std::move(handler), frame};
   return nextHandler++;
 }
 
@@ -145,16 +148,13 @@ void StopTimer(int id) {
   timers.erase(id);
 }
 
-void BlockInput(bool blocked) {
-  inputBlocks += blocked ? 1 : -1;
+void BlockInput(int frame, bool blocked) {
+  const int blocks = (inputBlocks[frame] += blocked ? 1 : -1);
+  if (blocks <= 0) inputBlocks.erase(frame);
 }
 
 void BlockClosing(bool blocked) {
   closeBlocks += blocked ? 1 : -1;
-}
-
-bool InputBlocked() {
-  return inputBlocks > 0 || closeBlocks > 0;
 }
 
 namespace {

@@ -26,7 +26,8 @@ enum class TEventKind {
 using THandler = std::function<void(TEventKind kind, int value)>;
 
 // A receiver of events, by number, for the page to name; `handler` runs on the window thread.
-int Listen(THandler handler);
+// `frame`: the frame whose input it hears, or 0 for none (dialogs, the page).
+int Listen(THandler handler, int frame = 0);
 void Forget(int id);
 
 // Runs `task` on the window thread at the next turn of the loop.
@@ -47,11 +48,11 @@ void RunUntil(const std::function<bool()>& done, int tickMs = 10);
 int StartTimer(int ms, std::function<void()> tick);
 void StopTimer(int id);
 
-// Input (clicks, choices, menus) is dropped while background work runs, and closing a frame
-// too while a modal box waits, as a desktop drops it to windows behind one. Counts nest.
-void BlockInput(bool blocked);
+// Input (clicks, choices, menus) to `frame` is dropped while background work blocks it, and
+// to every frame, closing included, while a modal box waits, as a desktop drops it to windows
+// behind one. Counts nest.
+void BlockInput(int frame, bool blocked);
 void BlockClosing(bool blocked);
-bool InputBlocked();
 
 // While background work runs, its stop request: closing a frame that belongs to no other
 // sets it, and so does the progress dialog's cancel.

@@ -100,7 +100,7 @@ int FrameOf(const TForm& form) {
 }
 
 int ListenFor(const TForm& form, THandler handler) {
-  const int id = Listen(std::move(handler));
+  const int id = Listen(std::move(handler), FrameOf(form));
   NativeOf(form).handlers_.push_back(id);
   return id;
 }
@@ -109,12 +109,10 @@ std::string FontOf(const TForm& form) {
   return NativeOf(form).font_;
 }
 
-std::vector<int> Frames() {
+std::vector<int> UnownedFrames() {
   std::vector<int> frames;
   for (const auto& [frame, native] : TForm::TNativeForm::Registry())
     if (!native->owned_) frames.push_back(frame);
-  for (const auto& [frame, native] : TForm::TNativeForm::Registry())
-    if (native->owned_) frames.push_back(frame);
   return frames;
 }
 

@@ -16,11 +16,13 @@ struct TPopupMenu::TImpl {
 
 TPopupMenu::TPopupMenu(TForm& owner) : impl_(std::make_unique<TImpl>()) {
   impl_->frame = web::FrameOf(owner);
-  impl_->handler = web::Listen([this](web::TEventKind kind, int item) {
-    if (kind != web::TEventKind::Menu || BackgroundWorkRunning()) return;
-    if (item >= 0 && item < static_cast<int>(impl_->items.size()))
-      CallEvent(impl_->items[static_cast<std::size_t>(item)], this);
-  });
+  impl_->handler = web::Listen(
+      [this](web::TEventKind kind, int item) {
+        if (kind != web::TEventKind::Menu || BackgroundWorkRunning()) return;
+        if (item >= 0 && item < static_cast<int>(impl_->items.size()))
+          CallEvent(impl_->items[static_cast<std::size_t>(item)], this);
+      },
+      impl_->frame);
 }
 
 // The page's items stay with the frame, answering no one.

@@ -15,8 +15,10 @@ int FrameOf(const TForm& form);
 int ListenFor(const TForm& form, THandler handler);
 // The form's font as CSS gives it, for its canvases.
 std::string FontOf(const TForm& form);
-// The frames of every form alive, the windows that belong to no other first.
-std::vector<int> Frames();
+// The frames of the forms alive that belong to no other: those background work blocks, as a
+// desktop's modal progress does, while the windows that belong to one show its state and take
+// input meanwhile.
+std::vector<int> UnownedFrames();
 // The frame a dialog centres on: the last one shown of those visible, or 0.
 int ActiveFrame();
 

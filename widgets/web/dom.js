@@ -300,6 +300,46 @@ var LibraryWebDom = {
     return allocateUTF8(path);
   },
 
+  // The values a link opens the page with: the query's, then the fragment's, each decoded
+  // once as form data. They are only ever texts handed to the program.
+  web_start_values__deps: ['$WebDom'],
+  web_start_values: function() {
+    var values = [];
+    [location.search, location.hash.substring(1)].forEach(function(part) {
+      new URLSearchParams(part).forEach(function(text, name) { values.push([name, text]); });
+    });
+    WebDom.startValues = values;
+    return values.length;
+  },
+
+  // part 0 the name, 1 the text.
+  web_start_value__deps: ['$WebDom'],
+  web_start_value: function(index, part) {
+    return allocateUTF8(WebDom.startValues[index][part]);
+  },
+
+  // The values written into the query, encoded there, in place of any of the same names in the
+  // query or the fragment; the rest of the address stays. In place: no reload, no new entry in
+  // the history. A browser may refuse (too many calls, an opaque origin): the page goes on.
+  web_keep_values: function(names, texts, count) {
+    var url = new URL(location.href);
+    var fragment = new URLSearchParams(url.hash.substring(1));
+    var moved = false;
+    for (var i = 0; i < count; ++i) {
+      var name = UTF8ToString(HEAP32[(names >> 2) + i]);
+      url.searchParams.set(name, UTF8ToString(HEAP32[(texts >> 2) + i]));
+      if (fragment.has(name)) {
+        fragment.delete(name);
+        moved = true;
+      }
+    }
+    if (moved) url.hash = fragment.toString();
+    try {
+      history.replaceState(history.state, '', url.href);
+    } catch (e) {
+    }
+  },
+
   web_decimal_separator__deps: ['$WebDom'],
   web_decimal_separator: function() {
     return allocateUTF8(WebDom.separator());
@@ -998,6 +1038,9 @@ var LibraryWebDom = {
              event.altKey === keys.indexOf('Alt') >= 0;
     };
     box.keys = function(event) {
+      // A window that takes input meanwhile keeps its own keys (Esc closes it).
+      var frame = event.target.closest && event.target.closest('.w-frame');
+      if (frame && !frame.client.inert) return;
       if (event.key === 'Escape') stop(event);
       else if (pressed(event)) run(event);
     };

@@ -31,7 +31,15 @@ def _display():
                                "-nolisten", "tcp"], pass_fds=(write,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
-    number = os.read(read, 16).decode().strip()
+    # Xvfb writes the number, then a line feed, and ends itself if the pipe has closed by then:
+    # read up to the line feed.
+    number = b""
+    while not number.endswith(b"\n"):
+        part = os.read(read, 16)
+        if not part:
+            break
+        number += part
+    number = number.decode().strip()
     os.close(read)
     os.environ["DISPLAY"] = ":" + number
     atexit.register(server.terminate)
