@@ -37,6 +37,12 @@ inline bool Tie(double v) {
   return (std::fabs(v) < kLargestTerm) & (std::fabs(k - v) == 0.5);
 }
 
+// Whether adding t = v·u again and again moves s's significand m by Nearest(v) each time: v in
+// range, and a tie only from an even m (it rounds to the even neighbour, which keeps m even).
+inline bool StepsByNearest(double v, std::int64_t m) {
+  return (std::fabs(v) < kLargestTerm) & (!Tie(v) | (m % 2 == 0));
+}
+
 // Whether v = t/u is a tie, out of range or NaN: the loop's way.
 inline bool TieOrOutOfRange(double v) {
   const double k = (v + kShifter) - kShifter;

@@ -314,12 +314,11 @@ double RepeatedSum(double s, double t, std::int64_t count) {
     TSumBinade binade;
     if (count == 0 || !SumBinade(s, binade)) continue;
     const double v = t * binade.inverse;
-    if (!(std::fabs(v) < kLargestTerm)) continue;
-    // Every addition from here moves m by the same k: a tie's k is its even integer, which
-    // keeps an even m even, and an odd m is made even by one more addition.
+    // Every addition from here moves m by the same k; an odd m under a tie is made even by one
+    // more addition.
+    if (!StepsByNearest(v, binade.m)) continue;
     const std::int64_t k = Nearest(v);
-    if (TieOrOutOfRange(v) && (binade.m & 1) != 0) continue;  // in range: a tie
-    if (k == 0) return s;                                     // s + t rounds back to s, ever after
+    if (k == 0) return s;  // s + t rounds back to s, ever after
     // As many as keep m + j·k, and the exact sums within 1/2 of it, inside the binade.
     const std::int64_t room =
         k > 0 ? (kBinadeHigh - 2 - binade.m) / k : (binade.m - kBinadeLow - 1) / -k;
@@ -337,9 +336,7 @@ double BinadeStep(double x, double h, int count) {
   TSumBinade binade;
   if (!SumBinade(x, binade)) return kNone;
   const double v = h * binade.inverse;
-  // A tie rounds x + h to the even significand: from an even one, always to m + k, k the even
-  // neighbour of v, which is what Nearest gives a tie.
-  if (TieOrOutOfRange(v) && !(Tie(v) && binade.m % 2 == 0)) return kNone;
+  if (!StepsByNearest(v, binade.m)) return kNone;
   const std::int64_t k = Nearest(v);
   // Steps that together pass the binade's width leave it; tested before k·count can overflow.
   if (count > 0 && (k < 0 ? -k : k) > kBinadeHigh / count) return kNone;

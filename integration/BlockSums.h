@@ -33,10 +33,10 @@ double RepeatedSum(double s, double t, std::int64_t count);
 void BlockAbscissas(double& x, double h, double* xs, int count);
 
 // The step d the abscissas x, x + h, ... take while x and count more of them stay within x's
-// binade, h rounded to the binade's unit: the abscissas are then x + i·d exactly. Where h is
-// half a unit off the grid (a tie), from an x whose significand is even: every addition then
-// rounds to the even neighbour, d, and the significands stay even. NaN where they leave the
-// binade, or a tie starts from an odd significand (the loop's first step makes it even).
+// binade, h rounded to the binade's unit: the abscissas are then x + i·d exactly, a tie's d its
+// even neighbour from an even significand (StepsByNearest, as RepeatedSum). NaN where they
+// leave the binade, or a tie starts from an odd significand (the loop's first step makes it
+// even).
 double BinadeStep(double x, double h, int count);
 
 // The same where they stay within x's binade and the step meets no tie: true; false, with
